@@ -1,0 +1,10 @@
+// ROVodiVur: business data dictionary and message codec of a securities trading client.
+// Including this header declares every exported class, record, constant and free function.
+#ifndef ROVODIVUR_H
+#define ROVODIVUR_H
+
+#include "ROVodiVurExport.h"
+#include "ROVodiVurFrame.h"
+#include "ROVodiVurRecords.h"
+
+#endif  // ROVODIVUR_H

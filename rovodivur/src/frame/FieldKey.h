@@ -1,0 +1,19 @@
+// The field-cipher key setting. Both field-cipher contexts are keyed from it at load and
+// rekeyed whenever it changes. The default is a placeholder of ours that deployments replace
+// (ROVodiVurSetFieldKey) with the key their peers use.
+#ifndef ROVODIVUR_FRAME_FIELDKEY_H
+#define ROVODIVUR_FRAME_FIELDKEY_H
+
+#include <cstddef>
+
+namespace rovodivur {
+
+// Longest key the cipher uses; longer settings keep their first kMaxFieldKeyLen bytes.
+constexpr std::size_t kMaxFieldKeyLen = 56;
+
+// The current key; valid until the next ROVodiVurSetFieldKey.
+const unsigned char* FieldKey(std::size_t* pnLen);
+
+}  // namespace rovodivur
+
+#endif  // ROVODIVUR_FRAME_FIELDKEY_H

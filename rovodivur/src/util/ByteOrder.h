@@ -1,0 +1,38 @@
+// The one place for byte order. Every byte-exact format of the library (dictionary images,
+// attachment trailers, cache item lists, polymer buffers, byte-stream sections) is written
+// and read with these little-endian accessors, never by copying a long or an int.
+#ifndef ROVODIVUR_UTIL_BYTEORDER_H
+#define ROVODIVUR_UTIL_BYTEORDER_H
+
+#include <cstdint>
+
+namespace rovodivur {
+
+inline void EncodeFixed16(void* dst, uint16_t v) {
+    unsigned char* p = static_cast<unsigned char*>(dst);
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+
+inline void EncodeFixed32(void* dst, uint32_t v) {
+    unsigned char* p = static_cast<unsigned char*>(dst);
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+    p[2] = static_cast<unsigned char>(v >> 16);
+    p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+inline uint16_t DecodeFixed16(const void* src) {
+    const unsigned char* p = static_cast<const unsigned char*>(src);
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+inline uint32_t DecodeFixed32(const void* src) {
+    const unsigned char* p = static_cast<const unsigned char*>(src);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+}  // namespace rovodivur
+
+#endif  // ROVODIVUR_UTIL_BYTEORDER_H
