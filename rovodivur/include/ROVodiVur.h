@@ -6,5 +6,6 @@
 #include "ROVodiVurExport.h"
 #include "ROVodiVurFrame.h"
 #include "ROVodiVurRecords.h"
+#include "KzCache.h"
 
 #endif  // ROVODIVUR_H

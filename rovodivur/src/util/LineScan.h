@@ -1,0 +1,95 @@
+// Fast byte search over message texts, shared by the legacy message buffer and the IX
+// package. A message text is lines of values, each value followed by the separator '|' and
+// each line ended by "\r\n", up to the text's NUL; the escape codec guarantees that a value
+// holds no separator, CR, LF or NUL, so plain byte search finds the structure.
+//
+// Every function looks only at bytes in [p, end) (end is the caller's buffer limit), so a text
+// without NUL, separator or line end is scanned to the limit and no further.
+//
+//   FindEitherByte(p, end, a, b)   first byte equal to a or b, or end
+//   FindTextEnd(p, end)            the text's NUL, or end
+//   FindLineLimit(p, end)          first CR or NUL: where the values of a line stop
+//   FindLineEnd(p, end)            the CR of the first "\r\n" before the text's NUL, or null
+//   SkipSeparators(p, end, n)      the byte after the n-th separator, or null when fewer
+#ifndef ROVODIVUR_UTIL_LINESCAN_H
+#define ROVODIVUR_UTIL_LINESCAN_H
+
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace rovodivur {
+
+constexpr char kScanSeparator = '|';
+
+inline const char* FindEitherByte(const char* p, const char* end, char a, char b) {
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)));
+        if (mask) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == a || *p == b) return p;
+    }
+    return end;
+}
+
+inline const char* FindTextEnd(const char* p, const char* end) {
+    if (p >= end) return end;
+    const void* nul = std::memchr(p, 0, static_cast<std::size_t>(end - p));
+    return nul ? static_cast<const char*>(nul) : end;
+}
+
+inline const char* FindLineLimit(const char* p, const char* end) {
+    return FindEitherByte(p, end, '\r', '\0');
+}
+
+inline const char* FindLineEnd(const char* p, const char* end) {
+    for (;;) {
+        const char* cr = FindLineLimit(p, end);
+        if (cr == end || *cr == '\0') return nullptr;
+        if (end - cr >= 2 && cr[1] == '\n') return cr;
+        p = cr + 1;
+    }
+}
+
+inline const char* SkipSeparators(const char* p, const char* end, std::size_t n) {
+    if (n == 0) return p;
+#if defined(__SSE2__)
+    // Whole 16-byte blocks are counted at once; only the block holding the n-th separator
+    // is looked at bit by bit.
+    const __m128i vs = _mm_set1_epi8(kScanSeparator);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vs)));
+        const std::size_t found = static_cast<std::size_t>(__builtin_popcount(mask));
+        if (found < n) {
+            n -= found;
+            p += 16;
+            continue;
+        }
+        while (--n) mask &= mask - 1;
+        return p + __builtin_ctz(mask) + 1;
+    }
+#endif
+    while (p < end) {
+        const void* sep = std::memchr(p, kScanSeparator, static_cast<std::size_t>(end - p));
+        if (!sep) return nullptr;
+        p = static_cast<const char*>(sep) + 1;
+        if (--n == 0) return p;
+    }
+    return nullptr;
+}
+
+}  // namespace rovodivur
+
+#endif  // ROVODIVUR_UTIL_LINESCAN_H
