@@ -5,6 +5,9 @@
 
 #include <cstring>
 
+#include "codecs/Base64.h"
+#include "codecs/Escape.h"
+
 namespace rovodivur {
 
 unsigned short g_wLegacyLineEndLen = 0;
@@ -14,8 +17,10 @@ namespace {
 
 struct LibraryStartup {
     LibraryStartup() {
+        BuildEscapeTables();
         g_wLegacyLineEndLen = static_cast<unsigned short>(std::strlen(kLineEnd));
         g_wIXLineEndLen = static_cast<unsigned short>(std::strlen(kLineEnd));
+        BuildBase64DecodeTable();
     }
 };
 
