@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ROVodiVurFrame.h"
+#include "codecs/BlowFish.h"
 
 namespace rovodivur {
 
@@ -39,5 +40,8 @@ extern "C" int ROVodiVurSetFieldKey(const unsigned char* pKey, unsigned short nL
     n = nLen < rovodivur::kMaxFieldKeyLen ? nLen : rovodivur::kMaxFieldKeyLen;
     std::memcpy(rovodivur::g_key, pKey, n);
     rovodivur::g_keyLen = n;
+    const unsigned short keyLen = static_cast<unsigned short>(n);
+    rovodivur::g_LegacyFieldCipher.SetKey(rovodivur::g_key, keyLen);
+    rovodivur::g_IXFieldCipher.SetKey(rovodivur::g_key, keyLen);
     return 1;
 }

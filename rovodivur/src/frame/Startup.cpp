@@ -1,12 +1,14 @@
 // Load-time initialisation. It runs once, from this translation unit's static
 // initialisation, in a fixed order; nothing here can fail and nothing checks later that it
-// ran. Clean-ups registered here run in reverse order at unload.
+// ran. The clean-ups run in reverse order at unload.
 #include "frame/Startup.h"
 
 #include <cstring>
 
 #include "codecs/Base64.h"
+#include "codecs/BlowFish.h"
 #include "codecs/Escape.h"
+#include "frame/FieldKey.h"
 
 namespace rovodivur {
 
@@ -15,13 +17,28 @@ unsigned short g_wIXLineEndLen = 0;
 
 namespace {
 
+void KeyFieldCipher(CBlowFish& context) {
+    std::size_t keyLen = 0;
+    const unsigned char* key = FieldKey(&keyLen);
+    context.SetKey(key, static_cast<unsigned short>(keyLen));
+}
+
 struct LibraryStartup {
     LibraryStartup() {
         BuildEscapeTables();
         g_wLegacyLineEndLen = static_cast<unsigned short>(std::strlen(kLineEnd));
+        KeyFieldCipher(g_LegacyFieldCipher);
         g_wIXLineEndLen = static_cast<unsigned short>(std::strlen(kLineEnd));
+        KeyFieldCipher(g_IXFieldCipher);
         BuildBase64DecodeTable();
     }
+    // Wipes the key schedules, IX first.
+    ~LibraryStartup() {
+        g_IXFieldCipher.Clear();
+        g_LegacyFieldCipher.Clear();
+    }
+    LibraryStartup(const LibraryStartup&) = delete;
+    LibraryStartup& operator=(const LibraryStartup&) = delete;
 };
 
 const LibraryStartup g_startup;
