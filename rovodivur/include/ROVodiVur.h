@@ -7,5 +7,7 @@
 #include "ROVodiVurFrame.h"
 #include "ROVodiVurRecords.h"
 #include "KzCache.h"
+#include "IXArray.h"
+#include "IXDict.h"
 
 #endif  // ROVODIVUR_H
