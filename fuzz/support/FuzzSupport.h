@@ -1,0 +1,38 @@
+// Helpers shared by the fuzz targets. Every target links FuzzSupport.cpp, which silences the
+// library's message boxes and trace output (a failed consistency check must not flood the
+// fuzzer's log) before the first input runs.
+#ifndef ROVODIVUR_FUZZ_SUPPORT_H
+#define ROVODIVUR_FUZZ_SUPPORT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// Stops the run when a property the target checks does not hold; libFuzzer records the
+// input as a crash.
+#define FUZZ_CHECK(cond)                                                              \
+    do {                                                                              \
+        if (!(cond)) rovodivur_fuzz::CheckFailed(__FILE__, __LINE__, #cond);          \
+    } while (0)
+
+namespace rovodivur_fuzz {
+
+[[noreturn]] void CheckFailed(const char* file, int line, const char* expr);
+
+// A NUL-terminated copy of the input, for parsers that take a C text.
+inline std::string AsText(const uint8_t* data, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// The exact input in a heap block of its own size, so that AddressSanitizer catches a read
+// one byte past the end (a std::string would offer its NUL).
+inline std::vector<uint8_t> AsExactBlock(const uint8_t* data, std::size_t size) {
+    return std::vector<uint8_t>(data, data + size);
+}
+
+}  // namespace rovodivur_fuzz
+
+#endif  // ROVODIVUR_FUZZ_SUPPORT_H
