@@ -22,6 +22,11 @@ namespace rovodivur_fuzz {
 
 [[noreturn]] void CheckFailed(const char* file, int line, const char* expr);
 
+// memcmp that accepts the null pointer of an empty vector.
+inline bool SameBytes(const void* a, const void* b, std::size_t n) {
+    return n == 0 || std::memcmp(a, b, n) == 0;
+}
+
 // A NUL-terminated copy of the input, for parsers that take a C text.
 inline std::string AsText(const uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
