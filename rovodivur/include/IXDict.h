@@ -161,6 +161,10 @@ private:
     // empty again) when an allocation failed.
     bool CopyContentFrom(const CIXDict& other);
     void FreeAllTables();
+    // Appends a remap rule with its order run and descriptor run (the rule's starts are the
+    // pools' current counts); false, with all three tables as before, on allocation failure.
+    bool AppendRemapRule(const tagIXREMAPSTRUCT& rule, const unsigned short* pwOrder,
+                         const tagFIELDINFO* pFields);
 };
 
 #endif  // ROVODIVUR_IXDICT_H

@@ -291,7 +291,10 @@ TEST(IXDict, CopiesAreDeep) {
     AddStruct(d, 10, {1, 2});
     CIXDict c(d);
     EXPECT_EQ(1, c.GetVersion());
-    EXPECT_NE(d.FindBuildinStructInfo(10)->m_pFieldRefs, c.FindBuildinStructInfo(10)->m_pFieldRefs);
+    // The records are packed: their list pointers are compared by value.
+    const tagFIELDREF* pSource = d.FindBuildinStructInfo(10)->m_pFieldRefs;
+    const tagFIELDREF* pCopy = c.FindBuildinStructInfo(10)->m_pFieldRefs;
+    EXPECT_NE(pSource, pCopy);
     d.ResetDictContent(1);
     EXPECT_EQ((std::vector<unsigned short>{1, 2}), FieldIDs(c, 10));
 

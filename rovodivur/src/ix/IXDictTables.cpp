@@ -1,6 +1,7 @@
 #include "ix/IXDictTables.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "ix/IXSourceFile.h"
 #include "util/Alloc.h"
@@ -24,21 +25,23 @@ void FreeRelocIndexes(CIXArray<tagIXSTRUCTRELOC>& aRelocs) {
 namespace {
 
 // After the byte-wise table copy every list pointer still names the source's list; each is
-// replaced by a copy of lengthOf(i) elements. On failure the records from the failing one on
-// are set to null, so that freeing the table releases exactly the copies made.
-template <class R, class E, class LengthOf>
-bool CopyOwnedLists(CIXArray<R>& dst, E* R::*pList, LengthOf lengthOf) {
+// replaced by a copy of the list's length. On failure the records from the failing one on
+// are set to null, so that freeing the table releases exactly the copies made. The records
+// are packed, so their list pointers are read and written by value only (getList, setList).
+template <class R, class GetList, class SetList, class LengthOf>
+bool CopyOwnedLists(CIXArray<R>& dst, GetList getList, SetList setList, LengthOf lengthOf) {
     for (long i = 0; i < dst.GetCount(); ++i) {
-        const E* pSrc = dst[i].*pList;
+        const auto* pSrc = getList(dst[i]);
         if (!pSrc) continue;
+        using E = std::remove_const_t<std::remove_pointer_t<decltype(pSrc)>>;
         const std::size_t n = lengthOf(i);
         E* pCopy = RvAllocArray<E>(n);
         if (!pCopy) {
-            for (long j = i; j < dst.GetCount(); ++j) dst[j].*pList = nullptr;
+            for (long j = i; j < dst.GetCount(); ++j) setList(dst[j], nullptr);
             return false;
         }
         if (n) std::memcpy(pCopy, pSrc, n * sizeof(E));
-        dst[i].*pList = pCopy;
+        setList(dst[i], pCopy);
     }
     return true;
 }
@@ -47,8 +50,10 @@ bool CopyOwnedLists(CIXArray<R>& dst, E* R::*pList, LengthOf lengthOf) {
 
 bool CopyStructTable(CIXArray<tagIXSTRUCTINFO>& dst, const CIXArray<tagIXSTRUCTINFO>& src) {
     if (!CopyPlainTable(dst, src)) return false;
-    if (CopyOwnedLists(dst, &tagIXSTRUCTINFO::m_pFieldRefs,
-                       [&dst](long i) { return std::size_t{dst[i].m_wFieldNum}; }))
+    if (CopyOwnedLists(
+            dst, [](const tagIXSTRUCTINFO& s) { return s.m_pFieldRefs; },
+            [](tagIXSTRUCTINFO& s, tagFIELDREF* p) { s.m_pFieldRefs = p; },
+            [&dst](long i) { return std::size_t{dst[i].m_wFieldNum}; }))
         return true;
     FreeStructRefs(dst);
     dst.Zero();
@@ -58,11 +63,14 @@ bool CopyStructTable(CIXArray<tagIXSTRUCTINFO>& dst, const CIXArray<tagIXSTRUCTI
 bool CopyRelocTable(CIXArray<tagIXSTRUCTRELOC>& dst, const CIXArray<tagIXSTRUCTRELOC>& src,
                     const CIXArray<tagIXSTRUCTINFO>& aMappedStructs) {
     if (!CopyPlainTable(dst, src)) return false;
-    auto lengthOf = [&aMappedStructs](long i) {
-        return i < aMappedStructs.GetCount() ? std::size_t{aMappedStructs[i].m_wFieldNum}
-                                             : std::size_t{0};
-    };
-    if (CopyOwnedLists(dst, &tagIXSTRUCTRELOC::m_pFieldIdx, lengthOf)) return true;
+    if (CopyOwnedLists(
+            dst, [](const tagIXSTRUCTRELOC& r) { return r.m_pFieldIdx; },
+            [](tagIXSTRUCTRELOC& r, unsigned short* p) { r.m_pFieldIdx = p; },
+            [&aMappedStructs](long i) {
+                return i < aMappedStructs.GetCount() ? std::size_t{aMappedStructs[i].m_wFieldNum}
+                                                     : std::size_t{0};
+            }))
+        return true;
     FreeRelocIndexes(dst);
     dst.Zero();
     return false;

@@ -89,6 +89,28 @@ void CIXDict::AppendMappedStructInfo(unsigned short wStructID, unsigned short* p
     }
 }
 
+bool CIXDict::AppendRemapRule(const tagIXREMAPSTRUCT& rule, const unsigned short* pwOrder,
+                              const tagFIELDINFO* pFields) {
+    const long lOrder = m_awOrderFieldIDs.GetCount();
+    const long lExt = m_aExtensibleFields.GetCount();
+    // Room for both runs first, so that they are written whole or not at all.
+    if (!m_awOrderFieldIDs.Expand(rule.m_dwOrderNum) ||
+        !m_aExtensibleFields.Expand(rule.m_dwExtNum))
+        return false;
+    if (rule.m_dwOrderNum)
+        std::memcpy(m_awOrderFieldIDs.GetData() + lOrder, pwOrder,
+                    sizeof(unsigned short) * rule.m_dwOrderNum);
+    if (rule.m_dwExtNum)
+        std::memcpy(m_aExtensibleFields.GetData() + lExt, pFields,
+                    sizeof(tagFIELDINFO) * rule.m_dwExtNum);
+    m_awOrderFieldIDs.SetCount(lOrder + rule.m_dwOrderNum);
+    m_aExtensibleFields.SetCount(lExt + rule.m_dwExtNum);
+    if (m_aRemapStructs.Append(rule)) return true;
+    m_awOrderFieldIDs.SetCount(lOrder);
+    m_aExtensibleFields.SetCount(lExt);
+    return false;
+}
+
 int CIXDict::RemapStructInfo(unsigned short wStructID, long nMaxRefs, tagFIELDREF* pFieldRefs,
                              unsigned short* pwFieldIdxs, tagFIELDINFO* pFieldInfos,
                              unsigned short& wFieldNum) const {
