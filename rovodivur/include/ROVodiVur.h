@@ -9,5 +9,7 @@
 #include "KzCache.h"
 #include "IXArray.h"
 #include "IXDict.h"
+#include "ByteStream.h"
+#include "Polymer.h"
 
 #endif  // ROVODIVUR_H

@@ -22,6 +22,12 @@ inline void EncodeFixed32(void* dst, uint32_t v) {
     p[3] = static_cast<unsigned char>(v >> 24);
 }
 
+inline void EncodeFixed64(void* dst, uint64_t v) {
+    unsigned char* p = static_cast<unsigned char*>(dst);
+    EncodeFixed32(p, static_cast<uint32_t>(v));
+    EncodeFixed32(p + 4, static_cast<uint32_t>(v >> 32));
+}
+
 inline uint16_t DecodeFixed16(const void* src) {
     const unsigned char* p = static_cast<const unsigned char*>(src);
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -31,6 +37,11 @@ inline uint32_t DecodeFixed32(const void* src) {
     const unsigned char* p = static_cast<const unsigned char*>(src);
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+inline uint64_t DecodeFixed64(const void* src) {
+    const unsigned char* p = static_cast<const unsigned char*>(src);
+    return static_cast<uint64_t>(DecodeFixed32(p)) | (static_cast<uint64_t>(DecodeFixed32(p + 4)) << 32);
 }
 
 }  // namespace rovodivur
