@@ -1,0 +1,226 @@
+// GBK/Big5 conversion by table walk. Each direction has one table, built on first use from
+// the platform's per-character conversion: a value per single byte and per double-byte
+// code. Values below 0x100 are one output byte, higher values two (lead byte first).
+#include "codecs/CodePage.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/IcuCodePage.h"
+#include "util/Alloc.h"
+
+namespace rovodivur {
+
+namespace {
+
+using platform::CharMapping;
+using platform::ChineseConversion;
+
+constexpr unsigned char kFirstLead = 0x81;
+constexpr unsigned char kLastLead = 0xFE;
+constexpr int kLeadCount = kLastLead - kFirstLead + 1;
+constexpr uint16_t kUnmappable = '?';
+// In single[]: the byte starts a double-byte character.
+constexpr uint16_t kLeadByte = 0xFFFF;
+// In pair[][]: the second byte is not a trail byte; the lead alone becomes "?" and the
+// second byte is read again on its own.
+constexpr uint16_t kNotAPair = 0xFFFF;
+// Work areas up to this size live on the stack.
+constexpr int kStackWorkSize = 4096;
+
+struct CodePageTable {
+    uint16_t single[256];
+    uint16_t pair[kLeadCount][256];
+};
+
+CodePageTable g_gbkToBig5;
+CodePageTable g_big5ToGbk;
+
+uint16_t PackBytes(const unsigned char* bytes, int n) {
+    return n == 2 ? static_cast<uint16_t>((bytes[0] << 8) | bytes[1]) : bytes[0];
+}
+
+void BuildTable(ChineseConversion conversion, CodePageTable& t) {
+    platform::ChineseCharMapper mapper(conversion);
+    unsigned char out[2];
+    int outLen = 0;
+    for (int b = 0; b < 256; ++b) {
+        const unsigned char src = static_cast<unsigned char>(b);
+        switch (mapper.Map(&src, 1, out, outLen)) {
+            case CharMapping::kMapped:
+                t.single[b] = PackBytes(out, outLen);
+                break;
+            case CharMapping::kIncomplete:
+                t.single[b] = b >= kFirstLead && b <= kLastLead ? kLeadByte : kUnmappable;
+                break;
+            default:
+                // Without the platform's tables ASCII still passes.
+                t.single[b] = !mapper.IsOpen() && b < 0x80 ? static_cast<uint16_t>(b) : kUnmappable;
+                break;
+        }
+        if (!mapper.IsOpen() && b >= kFirstLead && b <= kLastLead) t.single[b] = kLeadByte;
+    }
+    for (int lead = 0; lead < kLeadCount; ++lead) {
+        for (int trail = 0; trail < 256; ++trail) {
+            const unsigned char src[2] = {static_cast<unsigned char>(kFirstLead + lead),
+                                          static_cast<unsigned char>(trail)};
+            const CharMapping m = mapper.Map(src, 2, out, outLen);
+            t.pair[lead][trail] = m == CharMapping::kMapped    ? PackBytes(out, outLen)
+                                  : m == CharMapping::kIllegal ? kNotAPair
+                                                               : kUnmappable;
+        }
+    }
+}
+
+const CodePageTable& Table(ChineseConversion conversion) {
+    // Function-local statics: built once, and other threads wait until it is done.
+    if (conversion == ChineseConversion::kGbkToBig5) {
+        static const bool built = (BuildTable(conversion, g_gbkToBig5), true);
+        (void)built;
+        return g_gbkToBig5;
+    }
+    static const bool built = (BuildTable(conversion, g_big5ToGbk), true);
+    (void)built;
+    return g_big5ToGbk;
+}
+
+enum class Walk { kDone, kNoRoom, kWouldOvertake };
+
+// Converts src[in..n) to dst[out..size), advancing in and out. In place (dst == src), the
+// walk stops before a character whose output would overwrite source bytes not yet read.
+Walk WalkTable(const CodePageTable& t, const unsigned char* src, std::size_t n, std::size_t& in,
+               unsigned char* dst, std::size_t size, std::size_t& out, bool inPlace) {
+    while (in < n) {
+        const unsigned char b = src[in];
+        uint16_t v = t.single[b];
+        std::size_t used = 1;
+        if (v == kLeadByte) {
+            v = kUnmappable;  // also for a lead byte that ends the text
+            if (n - in >= 2) {
+                const uint16_t pair = t.pair[b - kFirstLead][src[in + 1]];
+                if (pair != kNotAPair) {
+                    v = pair;
+                    used = 2;
+                }
+            }
+        }
+        const std::size_t produced = v > 0xFF ? 2 : 1;
+        if (size - out < produced) return Walk::kNoRoom;
+        if (inPlace && out + produced > in + used) return Walk::kWouldOvertake;
+        if (produced == 2) {
+            dst[out] = static_cast<unsigned char>(v >> 8);
+            dst[out + 1] = static_cast<unsigned char>(v);
+        } else {
+            dst[out] = static_cast<unsigned char>(v);
+        }
+        out += produced;
+        in += used;
+    }
+    return Walk::kDone;
+}
+
+// The converted length of src[0..n) in dst (size bytes), or 0 when it does not fit.
+std::size_t ConvertBytes(const CodePageTable& t, const unsigned char* src, std::size_t n,
+                         unsigned char* dst, std::size_t size) {
+    std::size_t in = 0;
+    std::size_t out = 0;
+    const Walk w = WalkTable(t, src, n, in, dst, size, out, src == dst);
+    if (w == Walk::kDone) return out;
+    if (w == Walk::kNoRoom) return 0;
+
+    // In place, the rest grows past its own bytes: convert it aside, then copy it behind.
+    const std::size_t room = size - out;
+    const std::size_t restMax = 2 * (n - in) < room ? 2 * (n - in) : room;
+    unsigned char stackWork[kStackWorkSize];
+    unsigned char* work = stackWork;
+    if (restMax > sizeof(stackWork)) {
+        work = static_cast<unsigned char*>(RvMalloc(restMax));
+        if (!work) return 0;
+    }
+    std::size_t restOut = 0;
+    const bool fits = WalkTable(t, src, n, in, work, restMax, restOut, false) == Walk::kDone;
+    if (fits) std::memcpy(dst + out, work, restOut);
+    if (work != stackWork) RvFree(work);
+    return fits ? out + restOut : 0;
+}
+
+// The converters' steps once the source length n is known: the table walk and the
+// termination. `terminated` tells that the caller gave a NUL-terminated source.
+int ConvertKnownLength(ChineseConversion conversion, const unsigned char* src, std::size_t n,
+                       bool terminated, unsigned char* dst, std::size_t size) {
+    std::size_t r = ConvertBytes(Table(conversion), src, n, dst, size);
+    if (terminated) {
+        if (r > size - 1) r = size - 1;
+        dst[r] = '\0';
+    } else if (r < size) {
+        dst[r] = '\0';
+    }
+    return static_cast<int>(r);
+}
+
+int Convert(ChineseConversion conversion, const char* pszSrc, int nSrcLen, char* pszDst,
+            int nDstSize) {
+    if (!pszDst || nDstSize == 0) return 0;
+    const bool terminated = nSrcLen == -1;
+    // A negative size is the source's size; with an empty or unusable source that is
+    // nothing, so the destination is not touched then.
+    if (!terminated && pszDst != pszSrc && (nDstSize > 0 || nSrcLen > 0)) pszDst[0] = '\0';
+    if (!pszSrc || nSrcLen == 0 || nSrcLen < -1) return 0;
+
+    const std::size_t n = terminated ? std::strlen(pszSrc) : static_cast<std::size_t>(nSrcLen);
+    if (n >= static_cast<std::size_t>(INT32_MAX)) return 0;  // its result could not be told
+    const std::size_t size =
+        nDstSize > 0 ? static_cast<std::size_t>(nDstSize) : n + (terminated ? 1 : 0);
+    return ConvertKnownLength(conversion, reinterpret_cast<const unsigned char*>(pszSrc), n,
+                              terminated, reinterpret_cast<unsigned char*>(pszDst), size);
+}
+
+// The pair rule: the direction of the conversion, or false when the pair does not convert.
+bool PairRule(unsigned int uData, unsigned int uUser, int bToUser, ChineseConversion& conversion) {
+    const bool gbkData = uData == kGbkCodePage && uUser == kBig5CodePage;
+    const bool big5Data = uData == kBig5CodePage && uUser == kGbkCodePage;
+    if (!gbkData && !big5Data) return false;
+    // Toward the user from GBK data, or toward the data from a GBK user: GBK to Big5.
+    conversion =
+        (gbkData == (bToUser != 0)) ? ChineseConversion::kGbkToBig5 : ChineseConversion::kBig5ToGbk;
+    return true;
+}
+
+}  // namespace
+
+int ConvertGBToBig5(const char* pszSrc, int nSrcLen, char* pszDst, int nDstSize) {
+    return Convert(ChineseConversion::kGbkToBig5, pszSrc, nSrcLen, pszDst, nDstSize);
+}
+
+int ConvertBig5ToGB(const char* pszSrc, int nSrcLen, char* pszDst, int nDstSize) {
+    return Convert(ChineseConversion::kBig5ToGbk, pszSrc, nSrcLen, pszDst, nDstSize);
+}
+
+CodePageConverter SelectCodePageConverter(unsigned int uData, unsigned int uUser, int bToUser) {
+    ChineseConversion conversion;
+    if (!PairRule(uData, uUser, bToUser, conversion)) return nullptr;
+    return conversion == ChineseConversion::kGbkToBig5 ? &ConvertGBToBig5 : &ConvertBig5ToGB;
+}
+
+void ConvertFieldCodePage(char* pszText, int nSize, unsigned int uData, unsigned int uUser,
+                          int bToUser) {
+    ChineseConversion conversion;
+    if (!PairRule(uData, uUser, bToUser, conversion) || !pszText || nSize <= 0) return;
+    unsigned char stackWork[kStackWorkSize];
+    unsigned char* work = stackWork;
+    const std::size_t size = static_cast<std::size_t>(nSize);
+    if (size > sizeof(stackWork)) {
+        work = static_cast<unsigned char*>(RvMalloc(size));
+        if (!work) return;
+    }
+    // The field's own text: it never extends past the field, even without a NUL.
+    const std::size_t len = strnlen(pszText, size);
+    const int r = ConvertKnownLength(conversion, reinterpret_cast<unsigned char*>(pszText), len,
+                                     true, work, size);
+    // The result is cut to leave room for the NUL, so it always fits back.
+    std::memcpy(pszText, work, static_cast<std::size_t>(r));
+    pszText[r] = '\0';
+    if (work != stackWork) RvFree(work);
+}
+
+}  // namespace rovodivur
