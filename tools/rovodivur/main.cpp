@@ -1,40 +1,78 @@
-// rovodivur: the command-line companion of the library.
+// rovodivur: the command-line companion of the library. It looks at dictionaries, decodes
+// captured messages and packages into tables, builds test requests, runs values through the
+// codecs and shows a whole exchange working. It uses the library's public API only.
+//
+// Exit status: 0 success, 1 refused input (one line on stderr says what and where), 2 usage.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
 
+#include "Commands.h"
+#include "Display.h"
 #include "ROVodiVur.h"
+#include "ToolError.h"
 
 namespace {
 
-// Boxes of the library print to stdout in the tool, as "CAPTION: text".
-int PrintBox(void*, const char* pszText, const char* pszCaption, unsigned int) {
-    std::printf("%s:\n%s\n", pszCaption, pszText);
+// The library shows consistency reports in message boxes; in the tool they are one stderr
+// line each and never wait for anybody.
+int BoxToStderr(void*, const char* pszText, const char* pszCaption, unsigned int) {
+    std::fprintf(stderr, "rovodivur: library report %s: %s\n", pszCaption ? pszCaption : "",
+                 pszText ? pszText : "");
     return IDOK;
 }
 
-int RunDemo() {
-    char ver[16];
-    ROVodiVurGetVer(ver, sizeof(ver));
-    std::printf("ROVodiVur interface version %s\n", ver);
-    ROVodiVurSetMessageBoxHook(&PrintBox);
-    Version(nullptr);
-    return 0;
+int Fail(int status, const char* what) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "rovodivur: %s\n", what);
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"rovodivur: inspect dictionaries, decode messages and run codecs"};
+    ROVodiVurSetMessageBoxHook(&BoxToStderr);
+
+    CLI::App app{
+        "rovodivur: inspect dictionaries, decode messages and packages, build requests, "
+        "run codecs"};
     app.require_subcommand(1);
-    CLI::App* demo = app.add_subcommand("demo", "Show the library's version information");
-    int status = 0;
-    demo->callback([&] { status = RunDemo(); });
+    app.fallthrough();
+    tool::GlobalOptions global;
+    app.add_option("--codepage", global.codePage,
+                   "code page Chinese texts are shown from: 936 (GBK, default) or 950 (Big5)")
+        ->check(CLI::IsMember({936u, 950u}));
+
+    tool::Run run;
+    tool::AddDemoCommand(app, global, run);
+    tool::AddDictCommands(app, global, run);
+    tool::AddMsgCommands(app, global, run);
+    tool::AddCodecCommand(app, global, run);
+    tool::AddVersionCommand(app, global, run);
+
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        int code = app.exit(e);
-        return code == 0 ? 0 : 2;
+        if (e.get_exit_code() == 0) return app.exit(e);
+        std::string line = std::string(e.what()) + " (see --help)";
+        return Fail(2, line.c_str());
     }
-    return status;
+    try {
+        return run ? run() : 0;
+    } catch (const tool::ToolError& e) {
+        return Fail(1, e.what());
+    } catch (const tool::UsageError& e) {
+        return Fail(2, e.what());
+    } catch (const std::bad_alloc&) {
+        return Fail(1, "out of memory");
+    } catch (const std::exception& e) {
+        return Fail(1, e.what());
+    }
 }

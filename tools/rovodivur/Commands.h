@@ -1,0 +1,30 @@
+// The commands of the tool. Each Add...Command registers its subcommand (options, help) on
+// the application; when the command line selects it, its callback stores in `run` the work
+// to do, which main runs after parsing. The work returns the exit status (0) or throws
+// ToolError (status 1) or UsageError (status 2).
+#ifndef ROVODIVUR_TOOL_COMMANDS_H
+#define ROVODIVUR_TOOL_COMMANDS_H
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+
+namespace tool {
+
+// Settings every command shares.
+struct GlobalOptions {
+    // The code page Chinese texts are shown from (936 GBK or 950 Big5).
+    unsigned codePage = 936;
+};
+
+using Run = std::function<int()>;
+
+void AddVersionCommand(CLI::App& app, const GlobalOptions& global, Run& run);
+void AddDictCommands(CLI::App& app, const GlobalOptions& global, Run& run);
+void AddMsgCommands(CLI::App& app, const GlobalOptions& global, Run& run);
+void AddCodecCommand(CLI::App& app, const GlobalOptions& global, Run& run);
+void AddDemoCommand(CLI::App& app, const GlobalOptions& global, Run& run);
+
+}  // namespace tool
+
+#endif  // ROVODIVUR_TOOL_COMMANDS_H
