@@ -21,9 +21,9 @@
 #include <emmintrin.h>
 #endif
 
-namespace rovodivur {
+#include "frame/Startup.h"
 
-constexpr char kScanSeparator = '|';
+namespace rovodivur {
 
 inline const char* FindEitherByte(const char* p, const char* end, char a, char b) {
 #if defined(__SSE2__)
@@ -67,7 +67,7 @@ inline const char* SkipSeparators(const char* p, const char* end, std::size_t n)
 #if defined(__SSE2__)
     // Whole 16-byte blocks are counted at once; only the block holding the n-th separator
     // is looked at bit by bit.
-    const __m128i vs = _mm_set1_epi8(kScanSeparator);
+    const __m128i vs = _mm_set1_epi8(kSeparator);
     while (end - p >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vs)));
@@ -82,7 +82,7 @@ inline const char* SkipSeparators(const char* p, const char* end, std::size_t n)
     }
 #endif
     while (p < end) {
-        const void* sep = std::memchr(p, kScanSeparator, static_cast<std::size_t>(end - p));
+        const void* sep = std::memchr(p, kSeparator, static_cast<std::size_t>(end - p));
         if (!sep) return nullptr;
         p = static_cast<const char*>(sep) + 1;
         if (--n == 0) return p;
