@@ -9,24 +9,39 @@ using namespace rovodivur;
 namespace {
 
 // Places the separators and the line end at every offset across the 16-byte blocks.
-std::string Filler(size_t n) { return std::string(n, 'a'); }
+std::string Filler(size_t n) {
+    return std::string(n, 'a');
+}
 
 }  // namespace
 
-TEST(LineScan, SkipSeparatorsAcrossBlockBoundaries) {
+TEST(LineScan, SeparatorsAcrossBlockBoundaries) {
     for (size_t gap = 0; gap < 40; ++gap) {
         std::string text;
         for (int i = 0; i < 5; ++i) text += Filler(gap) + "|";
-        const char* b = text.data();
-        const char* e = b + text.size();
+        const std::string line = text + "\r\n" + text;
+        const char* b = line.data();
+        const char* e = b + line.size();
         for (size_t n = 1; n <= 5; ++n) {
-            const char* p = SkipSeparators(b, e, n);
+            const char* p = FindSeparatorInLine(b, e, n);
             ASSERT_NE(p, nullptr) << gap << " " << n;
-            EXPECT_EQ(static_cast<size_t>(p - b), n * (gap + 1)) << gap << " " << n;
+            EXPECT_EQ(static_cast<size_t>(p - b), n * (gap + 1) - 1) << gap << " " << n;
         }
-        EXPECT_EQ(SkipSeparators(b, e, 6), nullptr);
-        EXPECT_EQ(SkipSeparators(b, e, 0), b);
+        // The count stops at the line's CR, and at a NUL.
+        EXPECT_EQ(FindSeparatorInLine(b, e, 6), nullptr) << gap;
+        EXPECT_EQ(FindSeparatorInLine(b, e, 0), nullptr);
+        std::string cut = text;
+        cut[cut.size() - 1 - gap] = '\0';
+        EXPECT_EQ(FindSeparatorInLine(cut.data(), cut.data() + cut.size(), 5), nullptr) << gap;
+        EXPECT_NE(FindSeparatorInLine(cut.data(), cut.data() + cut.size(), 4), nullptr) << gap;
     }
+}
+
+TEST(LineScan, CountMaskBits) {
+    for (unsigned m = 0; m < 0x10000; m += 37) {
+        EXPECT_EQ(CountMaskBits(m), static_cast<unsigned>(__builtin_popcount(m))) << m;
+    }
+    EXPECT_EQ(CountMaskBits(0xFFFF), 16u);
 }
 
 TEST(LineScan, LineEndNeedsCrLfBeforeTheNul) {

@@ -10,7 +10,8 @@
 //   FindTextEnd(p, end)            the text's NUL, or end
 //   FindLineLimit(p, end)          first CR or NUL: where the values of a line stop
 //   FindLineEnd(p, end)            the CR of the first "\r\n" before the text's NUL, or null
-//   SkipSeparators(p, end, n)      the byte after the n-th separator, or null when fewer
+//   FindSeparatorInLine(p, end, n) the n-th separator (n >= 1) before the line's first CR or
+//                                  NUL, or null when the line has fewer
 #ifndef ROVODIVUR_UTIL_LINESCAN_H
 #define ROVODIVUR_UTIL_LINESCAN_H
 
@@ -62,30 +63,41 @@ inline const char* FindLineEnd(const char* p, const char* end) {
     }
 }
 
-inline const char* SkipSeparators(const char* p, const char* end, std::size_t n) {
-    if (n == 0) return p;
+// Bits set in a 16-bit block mask (no popcnt instruction on the baseline target).
+inline unsigned CountMaskBits(unsigned mask) {
+    mask = mask - ((mask >> 1) & 0x5555u);
+    mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
+    mask = (mask + (mask >> 4)) & 0x0F0Fu;
+    return (mask + (mask >> 8)) & 0x1Fu;
+}
+
+inline const char* FindSeparatorInLine(const char* p, const char* end, std::size_t n) {
+    if (n == 0) return nullptr;
 #if defined(__SSE2__)
-    // Whole 16-byte blocks are counted at once; only the block holding the n-th separator
-    // is looked at bit by bit.
-    const __m128i vs = _mm_set1_epi8(kSeparator);
+    // One pass per 16-byte block: separators are counted only before the first CR or NUL,
+    // and only the block holding the n-th separator is looked at bit by bit.
+    const __m128i vSep = _mm_set1_epi8(kSeparator);
+    const __m128i vCR = _mm_set1_epi8('\r');
+    const __m128i vNul = _mm_setzero_si128();
     while (end - p >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vs)));
-        const std::size_t found = static_cast<std::size_t>(__builtin_popcount(mask));
-        if (found < n) {
-            n -= found;
-            p += 16;
-            continue;
+        unsigned seps = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vSep)));
+        const unsigned stops = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, vCR), _mm_cmpeq_epi8(v, vNul))));
+        if (stops) seps &= (stops & (0u - stops)) - 1;
+        const std::size_t found = CountMaskBits(seps);
+        if (found >= n) {
+            while (--n) seps &= seps - 1;
+            return p + __builtin_ctz(seps);
         }
-        while (--n) mask &= mask - 1;
-        return p + __builtin_ctz(mask) + 1;
+        if (stops) return nullptr;
+        n -= found;
+        p += 16;
     }
 #endif
-    while (p < end) {
-        const void* sep = std::memchr(p, kSeparator, static_cast<std::size_t>(end - p));
-        if (!sep) return nullptr;
-        p = static_cast<const char*>(sep) + 1;
-        if (--n == 0) return p;
+    for (; p < end; ++p) {
+        if (*p == '\r' || *p == '\0') return nullptr;
+        if (*p == kSeparator && --n == 0) return p;
     }
     return nullptr;
 }
