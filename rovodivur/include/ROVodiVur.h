@@ -11,5 +11,6 @@
 #include "IXDict.h"
 #include "ByteStream.h"
 #include "Polymer.h"
+#include "KzDict.h"
 
 #endif  // ROVODIVUR_H

@@ -1,0 +1,27 @@
+#include "legacy/KzDictTables.h"
+
+namespace rovodivur {
+
+void FreeStructTable(tagKZSTRUCT_INFO* pInfos, std::size_t n) {
+    if (!pInfos) return;
+    for (std::size_t i = 0; i < n; ++i) RvFree(pInfos[i].m_pwFieldIDs);
+    RvFree(pInfos);
+}
+
+bool CloneStructTable(const tagKZSTRUCT_INFO* pSrc, std::size_t n, tagKZSTRUCT_INFO*& pOut) {
+    pOut = nullptr;
+    if (n == 0) return true;
+    tagKZSTRUCT_INFO* pCopy = RvAllocArray<tagKZSTRUCT_INFO>(n);
+    if (!pCopy) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        pCopy[i] = pSrc[i];
+        if (!CloneArray(pSrc[i].m_pwFieldIDs, pSrc[i].m_wFieldNum, pCopy[i].m_pwFieldIDs)) {
+            FreeStructTable(pCopy, i);
+            return false;
+        }
+    }
+    pOut = pCopy;
+    return true;
+}
+
+}  // namespace rovodivur

@@ -1,0 +1,67 @@
+#include "legacy/KzDictText.h"
+
+#include <charconv>
+#include <climits>
+#include <cstring>
+
+namespace rovodivur {
+
+namespace {
+bool IsCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+}  // namespace
+
+long DecimalValue(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsCSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // Accumulate the magnitude unsigned so that no intermediate step can overflow.
+    const unsigned long limit = negative ? static_cast<unsigned long>(LONG_MAX) + 1UL
+                                         : static_cast<unsigned long>(LONG_MAX);
+    unsigned long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        unsigned long digit = static_cast<unsigned long>(text[i] - '0');
+        if (value > (limit - digit) / 10) return negative ? LONG_MIN : LONG_MAX;
+        value = value * 10 + digit;
+    }
+    if (!negative) return static_cast<long>(value);
+    return value == limit ? LONG_MIN : -static_cast<long>(value);
+}
+
+double DecimalNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsCSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    double value = 0.0;
+    // One sign only ("--1" reads as nothing); a number too large or too small for a double
+    // leaves value at 0.
+    if (i < text.size() && text[i] != '-')
+        std::from_chars(text.data() + i, text.data() + text.size(), value);
+    return negative ? -value : value;
+}
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+    std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char ca = static_cast<unsigned char>(AsciiLower(a[i]));
+        unsigned char cb = static_cast<unsigned char>(AsciiLower(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+void CopyCaption(char (&szDesc)[21], const char* pszText) {
+    std::size_t n = 0;
+    while (n < sizeof(szDesc) - 1 && pszText[n] != '\0') ++n;
+    std::memcpy(szDesc, pszText, n);
+    std::memset(szDesc + n, 0, sizeof(szDesc) - n);
+}
+
+}  // namespace rovodivur
