@@ -2,6 +2,8 @@
 #ifndef ROVODIVUR_TESTS_LEGACY_DICT_SUPPORT_H
 #define ROVODIVUR_TESTS_LEGACY_DICT_SUPPORT_H
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -53,9 +55,12 @@ inline std::vector<unsigned short> StructIDs(const CKzDict& d) {
     return v;
 }
 
-// Writes a file under the test binary directory and returns its path.
+// Writes a file under the test binary directory and returns its path. The name carries the
+// running test's name: ctest runs the cases in parallel processes.
 inline std::string WriteFile(const std::string& name, const std::string& text) {
-    std::string path = std::string(ROVODIVUR_TEST_BINARY_DIR) + "/" + name;
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string path = std::string(ROVODIVUR_TEST_BINARY_DIR) + "/" + info->test_suite_name() +
+                       "." + info->name() + "." + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f) {
         std::fwrite(text.data(), 1, text.size(), f);
