@@ -49,7 +49,7 @@ TEST_F(MapperTest, ExampleMapperGivesTheDescribedView) {
     ASSERT_NE(nullptr, m_dict.GetMappedFieldInfo(101));
     EXPECT_STREQ("amount", m_dict.GetMappedFieldInfo(101)->m_szDesc);
     EXPECT_STREQ("amount", m_dict.GetFieldInfo(101)->m_szDesc);
-    EXPECT_EQ(12, m_dict.GetFieldInfo(101)->m_wWidth);  // the rest is the base record's
+    EXPECT_EQ(12, +m_dict.GetFieldInfo(101)->m_wWidth);  // the rest is the base record's
     EXPECT_STREQ("quantity", m_dict.GetFieldInfoNoMapping(101)->m_szDesc);
     EXPECT_EQ(101, m_dict.GetMappedFieldID(11, 0));
     EXPECT_EQ((IDs{101, 100}), ShownList(m_dict, 11));
@@ -107,7 +107,7 @@ TEST_F(MapperTest, HideOtherKeepsOnlyListedAndHiddenFields) {
     EXPECT_EQ((IDs{101, 102}), ShownList(m_dict, 20));
     EXPECT_EQ(0, m_dict.GetFieldNum(11));  // all fields visible: an empty view, no fallback
     EXPECT_NE(nullptr, m_dict.GetStructInfo(11));
-    EXPECT_EQ(0, m_dict.GetStructInfo(11)->m_wFieldNum);
+    EXPECT_EQ(0, +m_dict.GetStructInfo(11)->m_wFieldNum);
 }
 
 TEST_F(MapperTest, RenamedFieldsStandForTheirBase) {
@@ -156,7 +156,7 @@ TEST_F(MapperTest, CopiesOwnTheirMapper) {
         EXPECT_EQ((IDs{101, 100}), ShownList(*d, 11));
         // The copy's mapper reads the copy's own records.
         ASSERT_EQ(1, d->LoadFieldsMapper(ExamplePath("fields_mapper.xml").c_str(), 1));
-        EXPECT_EQ(12, d->GetFieldInfo(101)->m_wWidth);
+        EXPECT_EQ(12, +d->GetFieldInfo(101)->m_wWidth);
     }
 }
 

@@ -175,7 +175,7 @@ TEST_F(RegistryTest, LookupsReportAbsence) {
     EXPECT_EQ(1, m_dict.GetFieldID(10, 1));
     EXPECT_EQ(0, m_dict.GetFieldID(10, 2));
     EXPECT_EQ(0, m_dict.GetFieldIDNoMapping(10, 2));
-    EXPECT_EQ(2, m_dict.GetStructInfo(10)->m_wFieldNum);
+    EXPECT_EQ(2, +m_dict.GetStructInfo(10)->m_wFieldNum);
 }
 
 TEST_F(RegistryTest, TablesHoldAtMost65535Entries) {

@@ -48,13 +48,13 @@ TEST_F(XmlImportTest, ExampleFileImportsAsDescribed) {
     ASSERT_TRUE(code && qty);
     EXPECT_EQ(1, code->m_cType);
     EXPECT_EQ(1, code->m_cAlign);
-    EXPECT_EQ(8, code->m_wWidth);
+    EXPECT_EQ(8, +code->m_wWidth);
     EXPECT_EQ(0, code->m_cCache);
     EXPECT_EQ(2, qty->m_cType);
     EXPECT_EQ(2, qty->m_cAlign);
-    EXPECT_EQ(12, qty->m_wWidth);
+    EXPECT_EQ(12, +qty->m_wWidth);
     EXPECT_EQ(1, qty->m_cCache);
-    EXPECT_EQ(0, qty->m_wStructID);
+    EXPECT_EQ(0, +qty->m_wStructID);
     EXPECT_STREQ("quantity", qty->m_szDesc);
     EXPECT_EQ((IDs{10, 11}), StructIDs(m_dict));
     EXPECT_EQ((IDs{100}), OwnList(m_dict, 10));
@@ -104,7 +104,7 @@ TEST_F(XmlImportTest, FieldAttributesAndTheirDefaults) {
     ASSERT_NE(nullptr, f);
     EXPECT_EQ(2, f->m_cType);   // type names match case-insensitively
     EXPECT_EQ(0, f->m_cAlign);  // no such alignment
-    EXPECT_EQ(4464, f->m_wWidth);
+    EXPECT_EQ(4464, +f->m_wWidth);
     EXPECT_EQ(255, f->m_cHidden);
     EXPECT_EQ(2, f->m_cCache);
     EXPECT_STREQ("abcdefghijklmnopqrst", f->m_szDesc);

@@ -32,11 +32,21 @@ bool WriteFieldRecord(ByteWriter& w, const tagFIELDINFO& info, const ImageCodePa
 }
 
 bool ReadFieldRecord(ByteReader& r, tagFIELDINFO& info, const ImageCodePages& cp) {
-    if (!(r.ReadU16(info.m_wFieldID) && r.ReadU8(info.m_cType) && r.ReadU8(info.m_cAlign) &&
-          r.ReadU16(info.m_wWidth) && r.ReadBytes(info.m_szDesc, sizeof(info.m_szDesc)) &&
-          r.ReadU8(info.m_cHidden) && r.ReadU8(info.m_cCache) && r.ReadU16(info.m_wStructID) &&
+    // The record is packed, so its members are filled by value, never through a reference.
+    uint16_t wFieldID, wWidth, wStructID;
+    uint8_t cType, cAlign, cHidden, cCache;
+    if (!(r.ReadU16(wFieldID) && r.ReadU8(cType) && r.ReadU8(cAlign) && r.ReadU16(wWidth) &&
+          r.ReadBytes(info.m_szDesc, sizeof(info.m_szDesc)) && r.ReadU8(cHidden) &&
+          r.ReadU8(cCache) && r.ReadU16(wStructID) &&
           r.ReadBytes(info.m_cReserved, sizeof(info.m_cReserved))))
         return false;
+    info.m_wFieldID = wFieldID;
+    info.m_cType = cType;
+    info.m_cAlign = cAlign;
+    info.m_wWidth = wWidth;
+    info.m_cHidden = cHidden;
+    info.m_cCache = cCache;
+    info.m_wStructID = wStructID;
     // An image caption need not be terminated; the conversion below reads it as a text.
     TerminateDesc(info);
     ConvertFieldCodePage(info.m_szDesc, sizeof(info.m_szDesc), cp.uData, cp.uUser, 1);

@@ -14,11 +14,14 @@ bool CloneStructTable(const tagKZSTRUCT_INFO* pSrc, std::size_t n, tagKZSTRUCT_I
     tagKZSTRUCT_INFO* pCopy = RvAllocArray<tagKZSTRUCT_INFO>(n);
     if (!pCopy) return false;
     for (std::size_t i = 0; i < n; ++i) {
-        pCopy[i] = pSrc[i];
-        if (!CloneArray(pSrc[i].m_pwFieldIDs, pSrc[i].m_wFieldNum, pCopy[i].m_pwFieldIDs)) {
+        // The records are packed: their list pointers are read and written by value.
+        unsigned short* pList;
+        if (!CloneArray(pSrc[i].m_pwFieldIDs, pSrc[i].m_wFieldNum, pList)) {
             FreeStructTable(pCopy, i);
             return false;
         }
+        pCopy[i] = pSrc[i];
+        pCopy[i].m_pwFieldIDs = pList;
     }
     pOut = pCopy;
     return true;
