@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Stops the run when a property the target checks does not hold; libFuzzer records the
@@ -37,6 +39,20 @@ inline std::string AsText(const uint8_t* data, std::size_t size) {
 inline std::vector<uint8_t> AsExactBlock(const uint8_t* data, std::size_t size) {
     return std::vector<uint8_t>(data, data + size);
 }
+
+// Writes the bytes to this process's temporary file of that name (the importers read files)
+// and returns its path.
+std::string WriteTempFile(const char* name, const void* data, std::size_t size);
+
+// Splits the input at the first kPartSeparator: what comes before it and what follows.
+// Without a separator the whole input is the first part and the second is empty.
+constexpr char kPartSeparator[] = "#PART#";
+std::pair<std::string, std::string> SplitParts(const uint8_t* data, std::size_t size);
+
+// Runs an export into a buffer that grows until the image fits (or reaches limit bytes).
+// export_fn(buffer, size, used) returns true on success. Returns false when no size fitted.
+bool ExportGrowing(const std::function<bool(void*, unsigned long, unsigned long&)>& export_fn,
+                   std::vector<unsigned char>& image, std::size_t limit = 64u << 20);
 
 }  // namespace rovodivur_fuzz
 

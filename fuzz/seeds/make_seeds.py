@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Writes the hand-made seed inputs of the fuzz targets into fuzz/corpus/TARGET/seed-*.
+
+Seeds come from the examples/ files and from the shapes the unit tests use; the fuzzers grow
+the rest of each corpus. Run it again after changing a target's input layout."""
+import os
+import struct
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+EXAMPLES = os.path.join(ROOT, "examples")
+PART = b"#PART#"
+GBK_TEXT = "\u6570\u636e\u5b57\u5178".encode("gbk")     # "data dictionary", simplified
+BIG5_TEXT = "\u6578\u64da\u5b57\u5178".encode("big5")    # the same, traditional
+
+
+def write(target, seeds):
+    folder = os.path.join(ROOT, "fuzz", "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    for name, data in seeds.items():
+        if isinstance(data, str):
+            data = data.encode("latin-1")
+        with open(os.path.join(folder, "seed-" + name), "wb") as f:
+            f.write(data)
+
+
+def example(name):
+    path = os.path.join(EXAMPLES, name)
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def field(fid, ftype, align, width, desc, hidden=0, cache=0, struct_id=0):
+    return struct.pack("<HBBH21sBBH4s", fid, ftype, align, width, desc, hidden, cache, struct_id,
+                       b"")
+
+
+def legacy_structure(sid, ids, index_map=None):
+    data = struct.pack("<HH", len(ids), sid) + b"".join(struct.pack("<H", i) for i in ids)
+    if index_map is not None:
+        data += b"".join(struct.pack("<H", i) for i in index_map)
+    return data
+
+
+def xml_document():
+    seeds = {
+        "dictionary": '<?xml version="1.0" encoding="gb2312"?>\r\n<root>\r\n <version>1.5'
+                      '</version>\r\n <fields>\r\n  <field id="1" type="C" width="10" desc="' +
+                      GBK_TEXT.decode("latin-1") + '"/>\r\n  <field id=\'2\' name="x"/>\r\n'
+                      ' </fields>\r\n</root>\r\n',
+        "case": "<Root><FIELDS><Field Id='7'/></FIELDS></Root>",
+        "mixed": "<r>x<b/>y</r>",
+        "quotes": "<a b='x\"<>&\ny'/>",
+        "siblings": "<a></A><b/>",
+        "declarations": '<? xml ?><a><?pi x="1"?></a>',
+        "line-break": '<field\nid="1"/>',
+        "comment": "<!-- c --><a/>",
+        "entity": "<a>&lt;</ a >",
+    }
+    for name in ("dictionary.xml", "fields_mapper.xml", "trading_session.xml"):
+        data = example(name)
+        if data:
+            seeds["example-" + name] = data
+    write("xml_document", seeds)
+
+
+def codecs():
+    # FuzzedDataProvider takes the size bytes from the end of the input.
+    write("escape_codec", {
+        "escapes": "\\0\\s\\\\A\x10\x10",
+        "bad-letter": "a\\x\x05\x05",
+        "raw": GBK_TEXT.decode("latin-1") + "|\r\n\x00\x20\x20",
+        "all-letters": "\\1\\2\\3\\4\\5\\6\\7\\8\\t\\n\\b\\c\\r\\e\\f\x40\x40",
+        "digits": "372372\x30\x08",
+    })
+    write("base64_codec", {
+        "one": "QQ==\x10", "two": "QUI=\x10", "three": "QUJD\x02", "padded-middle": "QQ==QUJD\x20",
+        "three-pads": "Q===\x10", "nul": "QU\x00D\x10", "partial": "QUJDRA\x10",
+        "alphabet-end": "////+++A\x10",
+    })
+    write("cipher_frame", {
+        "zero-block": bytes(8) + b"\x00\x05",
+        "two-blocks": bytes(range(16)) + b"\x00\x10",
+        "vector": b"\x45\x97\xf9\x4e\x78\xdd\x98\x61\x00\x00",
+        "own-key": b"secret12" * 3 + b"\x08\x01",
+    })
+    write("code_page", {
+        "gbk": GBK_TEXT + b"abc\x15\x03\x01\x00\x00",
+        "big5": BIG5_TEXT + b"\x15\x03\x01\x01\x00",
+        "mixed": b"A" + GBK_TEXT + b"\xff\x80\x15\x15\x00\x01\x01",
+        "truncated-pair": GBK_TEXT[:3] + b"\x02\x02\x01\x01\x01",
+    })
+
+
+def containers():
+    write("cache_item_list", {
+        "two-items": bytes([0x10, 0x04, 3, 0, ord("a"), ord("b"), ord("c"), 0x11, 0x04, 0, 0]),
+        "one-item": bytes([1, 0, 2, 0, ord("x")]),
+        "short-tail": bytes([0xe9, 0x03, 1, 0, ord("z"), 0xea, 0x03, 2, 0, ord("y"), ord("y"), 5,
+                             0, 0x20]),
+    })
+    empty = bytes([0]) + bytes(20)
+    index = bytes([2]) + struct.pack("<BIBI", 7, 3, 9, 1) + bytes(10)
+    two_items = index + b"abc" + b"z"
+    script = bytes([40, 0, 5, 4, 1, 9, 3, 2, 7, 0, 0, 200, 0, 1, 0])
+    write("polymer", {
+        "empty": bytes([16]) + PART + empty,
+        "two-items": script + PART + two_items,
+        "full-index": bytes([60]) + bytes(x for k in range(5) for x in (0, k + 1, 2)) + PART + empty,
+    })
+    write("byte_stream", {
+        "reads": bytes([0, 0, 1, 0, 2, 0, 7, 9, 8, 4]) + b"abcdefgh\x00ijk",
+        "writes": bytes([18, 0, 11, 5, 12, 6, 19, 0, 16, 1, 10, 0, 8, 10]) + b"\x40\x30",
+        "sections": bytes([18, 0, 18, 0, 13, 1, 19, 0, 19, 0, 17, 3]) + b"\x80\x80",
+    })
+
+
+def legacy_dict():
+    dictionary = example("dictionary.xml")
+    if not dictionary:
+        return
+    mapper_xml = example("fields_mapper.xml")
+    trading = example("trading_session.xml") or dictionary
+    fields = [field(100, 1, 1, 8, b"security code"), field(101, 2, 2, 12, b"quantity", 0, 1)]
+    structs = [legacy_structure(10, [100]), legacy_structure(11, [100, 101])]
+    dict_part = (struct.pack("<H", len(fields)) + b"".join(fields) +
+                 struct.pack("<H", len(structs)) + b"".join(structs))
+    extension = struct.pack("<HHI", 0x0132, 20, 0)
+    empty_mapper = struct.pack("<HH", 0, 0)
+    mapper = (struct.pack("<H", 1) + field(101, 2, 2, 12, b"amount") + struct.pack("<H", 1) +
+              legacy_structure(11, [101, 100], [1, 0]))
+    gbk = struct.pack("<H", 1) + field(102, 1, 1, 8, GBK_TEXT) + struct.pack("<H", 0)
+    write("legacy_dict", {
+        "xml-example": b"\x00" + dictionary,
+        "xml-trading": b"\x00" + trading,
+        "xml-trading-950": b"\x04" + trading,
+        "image-plain": b"\x01" + dict_part + extension + empty_mapper,
+        "image-mapper": b"\x01" + dict_part + extension + mapper,
+        "image-gbk-950": b"\x05" + gbk + extension + empty_mapper,
+        "image-no-extension": b"\x01" + dict_part,
+        "image-empty": b"\x01" + bytes(4),
+        "mapper-enabled": b"\x0a" + dictionary + PART + mapper_xml,
+        "mapper-disabled": b"\x02" + dictionary + PART + mapper_xml,
+        "date-texts": b"\x03Mar 15 2013" + PART + b"10:23:45",
+        "datetime-text": b"\x032013-03-15 10:23:45" + PART,
+    })
+
+
+def legacy_message():
+    # Flag byte: dictionary (bits 0-1), structure 201/200/99/301 (bits 2-3), cache (bit 4),
+    # write mode (bit 5).
+    answer = b"0|ok|2|||\r\n600000|100|||||||\r\na\\sb|-5|||||||\r\n\x00"
+    nested = (b"0|ok|1|||\r\nX|1||c1|c2|300|eACqAA==|x\\s7\\s\\r\\n|\r\n\x00")
+    cookies = b"0|ok|1|150=abc&160=def&bad&170=|P2|\r\ncode|9|\r\n\x00"
+    attach = b"x|\r\n\x00" + b"ABCDE" + struct.pack("<I", 5) + b"\x0c\x00"
+    write("legacy_message", {
+        "answer": b"\x00" + answer,
+        "answer-mapped": b"\x02" + answer,
+        "answer-200": b"\x04" + answer,
+        "nested": b"\x10" + nested,
+        "cookies": b"\x18" + cookies,
+        "cookies-950": b"\x19" + cookies,
+        "attachment": b"\x0c" + attach,
+        "no-line-end": b"\x00abc|def",
+        "write": b"\x20hello|\r\n" + b"\x1e" + b"bin\x00ary" + b"\x1e" + b"secret" + b"\x1e" + b"4x",
+        "write-950": b"\x21" + GBK_TEXT + b"\x1e\x1e" + GBK_TEXT + b"\x1e" + GBK_TEXT,
+    })
+
+
+for make in (xml_document, codecs, containers, legacy_dict, legacy_message):
+    make()
