@@ -1,9 +1,14 @@
 // rovodivur dict show / dict convert: look at a dictionary file, and turn it into a binary
 // image or an XML dictionary file.
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "Commands.h"
+#include "DictLoad.h"
+#include "DictModel.h"
+#include "DictXml.h"
+#include "Files.h"
 #include "ToolError.h"
 
 namespace tool {
@@ -25,9 +30,60 @@ const char* const kFormatHelp =
     "how to read FILE: xml, legacy-image, ix-image or ix-image:1 (an IX image without its "
     "format word); told apart by content when absent";
 
+// Images are written into a buffer that grows until the export fits; no dictionary of the
+// 16-bit counts comes near the limit.
+constexpr std::size_t kMaxImageSize = std::size_t(1) << 26;
+
+template <class Export>
+std::string ExportImage(Export exportInto) {
+    for (std::size_t size = 1 << 16; size <= kMaxImageSize; size *= 2) {
+        std::string buf(size, '\0');
+        unsigned long used = 0;
+        if (exportInto(buf.data(), buf.size(), used) == 1) {
+            buf.resize(used);
+            return buf;
+        }
+    }
+    throw ToolError("the image does not fit in " + std::to_string(kMaxImageSize) +
+                    " bytes (or the dictionary has 65535 or more fields or structures)");
+}
+
+int ShowDict(const DictShowOptions& o, const GlobalOptions& g) {
+    LoadedDict d = LoadDict(o.file, ParseDictFormat(o.format), o.ix);
+    if (!o.mapper.empty()) LoadMapperFile(d, o.mapper);
+    DictModel m = BuildDictModel(d, !o.mapper.empty());
+    unsigned cp = g.ShownCodePage(m.userCodePage);
+    std::string text = o.json ? RenderDictJson(m, cp) : RenderDictTables(m, cp);
+    WriteStdout(text);
+    return 0;
+}
+
+int ConvertDict(const DictConvertOptions& o) {
+    const bool toIx = o.to == "ix-image";
+    LoadedDict d = LoadDict(o.file, ParseDictFormat(o.format), o.ix || toIx);
+    std::string out;
+    if (o.to == "xml") {
+        out = WriteDictXml(BuildDictModel(d, false));
+    } else if (toIx) {
+        if (!d.ix)
+            throw ToolError(o.file + ": a legacy dictionary cannot be written as an IX image");
+        out = ExportImage([&](char* buf, unsigned long size, unsigned long& used) {
+            return d.ix->ExportToBuf(buf, size, static_cast<unsigned short>(o.formatWord), 0, used);
+        });
+    } else {
+        if (!d.legacy)
+            throw ToolError(o.file + ": an IX dictionary cannot be written as a legacy image");
+        out = ExportImage([&](char* buf, unsigned long size, unsigned long& used) {
+            return d.legacy->ExportCommonAndGetUsed(buf, size, used);
+        });
+    }
+    WriteOutput(o.output, out);
+    return 0;
+}
+
 }  // namespace
 
-void AddDictCommands(CLI::App& app, const GlobalOptions&, Run& run) {
+void AddDictCommands(CLI::App& app, const GlobalOptions& global, Run& run) {
     CLI::App* dict = app.add_subcommand("dict", "Show or convert a data dictionary");
     dict->require_subcommand(1);
 
@@ -39,9 +95,8 @@ void AddDictCommands(CLI::App& app, const GlobalOptions&, Run& run) {
     s->add_option("--format", show->format, kFormatHelp);
     s->add_option("--mapper", show->mapper, "show the structures through this mapper file");
     s->add_flag("--json", show->json, "write one JSON document instead of the tables");
-    s->callback([show, &run] {
-        run = []() -> int { throw ToolError("dict show: not available in this build yet"); };
-    });
+    s->callback(
+        [show, &global, &run] { run = [show, &global] { return ShowDict(*show, global); }; });
 
     auto conv = std::make_shared<DictConvertOptions>();
     CLI::App* c = dict->add_subcommand(
@@ -57,9 +112,7 @@ void AddDictCommands(CLI::App& app, const GlobalOptions&, Run& run) {
     c->add_option("--format", conv->format, kFormatHelp);
     c->add_option("-o,--output", conv->output, "the file to write (- for standard output)")
         ->required();
-    c->callback([conv, &run] {
-        run = []() -> int { throw ToolError("dict convert: not available in this build yet"); };
-    });
+    c->callback([conv, &run] { run = [conv] { return ConvertDict(*conv); }; });
 }
 
 }  // namespace tool

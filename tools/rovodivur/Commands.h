@@ -13,8 +13,14 @@ namespace tool {
 
 // Settings every command shares.
 struct GlobalOptions {
-    // The code page Chinese texts are shown from (936 GBK or 950 Big5).
-    unsigned codePage = 936;
+    // The code page Chinese texts are shown from (936 GBK or 950 Big5); 0 when not given:
+    // then the user code page of the dictionary in use, else 936.
+    unsigned codePage = 0;
+
+    unsigned ShownCodePage(unsigned dictUserCodePage = 936) const {
+        if (codePage) return codePage;
+        return dictUserCodePage == 950 ? 950u : 936u;
+    }
 };
 
 using Run = std::function<int()>;

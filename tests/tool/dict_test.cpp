@@ -1,0 +1,122 @@
+// rovodivur dict show / dict convert on the sample dictionaries of examples/.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "JsonReader.h"
+#include "ToolRunner.h"
+
+namespace {
+
+const std::string kTrading = "examples/trading_session.xml";
+
+// The lines of a `dict show` output after its first line (which names the file).
+std::string WithoutSource(const std::string& out) {
+    return out.substr(out.find('\n') + 1);
+}
+
+TEST(DictShow, LegacyXmlFile) {
+    ToolResult r = RunTool({"dict", "show", kTrading});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, Expected("dict_show_trading.txt", r.out));
+}
+
+TEST(DictShow, ThroughAFieldMapper) {
+    ToolResult r = RunTool(
+        {"dict", "show", "examples/dictionary.xml", "--mapper", "examples/fields_mapper.xml"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, Expected("dict_show_mapper.txt", r.out));
+}
+
+TEST(DictShow, JsonParsesBackWithTheDictionaryContent) {
+    ToolResult r = RunTool({"dict", "show", kTrading, "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    JsonValue v;
+    std::string error;
+    ASSERT_TRUE(ParseJson(r.out, v, error)) << error;
+    EXPECT_EQ(v["generation"].text, "legacy");
+    EXPECT_EQ(v["version"].number, 0x020A);
+    EXPECT_EQ(v["build"].number, 156);
+    ASSERT_EQ(v["fields"].items.size(), 24u);
+    EXPECT_EQ(v["fields"][0]["id"].number, 1001);
+    EXPECT_EQ(v["fields"][0]["description"].text,
+              "\xE8\xB5\x84\xE9\x87\x91\xE8\xB4\xA6\xE5\x8F\xB7");
+    EXPECT_EQ(v["fields"][2]["cache"].number, 1);
+    ASSERT_EQ(v["structures"].items.size(), 10u);
+    EXPECT_EQ(v["structures"][1]["id"].number, 101);
+    EXPECT_EQ(v["structures"][1]["role"].text, "answer");
+    EXPECT_EQ(v["structures"][1]["fields"].items.size(), 4u);
+    EXPECT_EQ(v["structures"][1]["fields"][0].number, 1003);
+}
+
+TEST(DictConvert, LegacyImageAndXmlRoundTrips) {
+    const std::string image = ScratchPath("trading.img"), xml = ScratchPath("trading.xml"),
+                      image2 = ScratchPath("trading2.img");
+    ToolResult shown = RunTool({"dict", "show", kTrading});
+    ASSERT_EQ(RunTool({"dict", "convert", kTrading, "--to", "legacy-image", "-o", image}).status,
+              0);
+    ToolResult fromImage = RunTool({"dict", "show", image});
+    EXPECT_EQ(fromImage.status, 0) << fromImage.err;
+    EXPECT_EQ(WithoutSource(fromImage.out), WithoutSource(shown.out));
+
+    ASSERT_EQ(RunTool({"dict", "convert", image, "--to", "xml", "-o", xml}).status, 0);
+    ToolResult fromXml = RunTool({"dict", "show", xml});
+    EXPECT_EQ(fromXml.status, 0) << fromXml.err;
+    EXPECT_EQ(WithoutSource(fromXml.out), WithoutSource(shown.out));
+    // The written XML file imports to the very same image.
+    ASSERT_EQ(RunTool({"dict", "convert", xml, "--to", "legacy-image", "-o", image2}).status, 0);
+    EXPECT_EQ(ReadFileBytes(image2), ReadFileBytes(image));
+    EXPECT_EQ(RunTool({"dict", "show", image, "--format", "legacy-image"}).status, 0);
+}
+
+TEST(DictShow, BadInputIsRefusedWithOneLine) {
+    const std::string notDict = ScratchPath("not_a_dict.xml");
+    WriteFileBytes(notDict,
+                   "<root><fields><field id=\"5\" name=\"A\"/></fields><sessions><session>"
+                   "<request id=\"1\"><A/></request></session></sessions></root>");
+    const std::string truncated = ScratchPath("truncated.img");
+    ASSERT_EQ(
+        RunTool({"dict", "convert", kTrading, "--to", "legacy-image", "-o", truncated}).status, 0);
+    WriteFileBytes(truncated, ReadFileBytes(truncated).substr(0, 100));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"dict", "show", "examples/missing.xml"},
+         1,
+         "rovodivur: examples/missing.xml: cannot open: No such file or directory\n"},
+        {{"dict", "show", "README.md"},
+         1,
+         "rovodivur: README.md: not a dictionary (neither an XML file nor a legacy or IX image "
+         "that fills the file; --format names the kind)\n"},
+        {{"dict", "show", truncated, "--format", "legacy-image"},
+         1,
+         "rovodivur: " + truncated + ": not a legacy dictionary image (the import refused it)\n"},
+        {{"dict", "show", notDict},
+         1,
+         "rovodivur: " + notDict +
+             ": not an XML dictionary file the legacy import accepts (malformed XML, a comment, "
+             "a structure ID below 3 or twice, a structure without fields, an unknown field "
+             "name, or a table over its limit)\n"},
+        {{"dict", "show", kTrading, "--mapper", "examples/none.xml"},
+         1,
+         "rovodivur: examples/none.xml: cannot open: No such file or directory\n"},
+        {{"dict", "show", kTrading, "--format", "png"},
+         2,
+         "rovodivur: --format: png is not one of xml, legacy-image, ix-image, ix-image:0, "
+         "ix-image:1\n"},
+        {{"dict", "convert", kTrading, "--to", "pdf", "-o", "x"},
+         2,
+         "rovodivur: --to: pdf not in {legacy-image,ix-image,xml} (see --help)\n"},
+    };
+    for (const auto& c : cases) {
+        ToolResult r = RunTool(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[2];
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "DictLoad.h"
+
+#include "Files.h"
+#include "ToolError.h"
+
+namespace tool {
+
+namespace {
+
+bool LooksLikeXml(const std::string& bytes) {
+    std::size_t i = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (i < bytes.size() &&
+           (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+        ++i;
+    return i < bytes.size() && bytes[i] == '<';
+}
+
+// The import's result: 0 refused, else the bytes it consumed.
+struct ImageFit {
+    bool accepted = false;
+    unsigned long used = 0;
+};
+
+ImageFit TryLegacyImage(ToolKzDict& dict, std::string& bytes) {
+    unsigned long used = 0;
+    ImageFit fit;
+    fit.accepted = dict.ImportCommonAndGetUsed(bytes.data(), bytes.size(), used) == 1;
+    fit.used = used;
+    return fit;
+}
+
+ImageFit TryIxImage(ToolIXDict& dict, std::string& bytes, bool noFormatWord) {
+    unsigned long used = 0;
+    ImageFit fit;
+    fit.accepted =
+        dict.ImportFromBuf(bytes.data(), bytes.size(), noFormatWord ? 1 : 0, 0, used) == 1;
+    fit.used = used;
+    return fit;
+}
+
+// An IX image of version 1 or 2 carries a reserved block that its reader skips.
+bool FillsFile(const ImageFit& fit, std::size_t size, const ToolIXDict* ix) {
+    if (!fit.accepted) return false;
+    if (fit.used == size) return true;
+    unsigned v = ix ? ix->GetIXDictVer() : 0;
+    return ix && (v == 1 || v == 2) && fit.used + 32 == size;
+}
+
+std::string Refusal(const std::string& path, const char* kind, const ImageFit& fit,
+                    std::size_t size) {
+    if (!fit.accepted) return path + ": not a " + kind + " (the import refused it)";
+    return path + ": not a " + kind + " (the image ends at byte " + std::to_string(fit.used) +
+           ", the file has " + std::to_string(size) + ")";
+}
+
+void LoadXml(LoadedDict& d, bool ix) {
+    int ok;
+    if (ix) {
+        throw ToolError(d.path + ": reading XML as an IX dictionary is not in this build yet");
+    } else {
+        d.legacy = std::make_unique<ToolKzDict>();
+        ok = d.legacy->ImportFromXML(d.path.c_str());
+    }
+    if (ok != 1)
+        throw ToolError(d.path + ": not an XML dictionary file the " +
+                        (ix ? std::string("IX") : std::string("legacy")) +
+                        " import accepts (malformed XML, a comment, a structure ID below 3 "
+                        "or twice, a structure without fields, an unknown field name, or a "
+                        "table over its limit)");
+    d.kind = "XML file";
+}
+
+}  // namespace
+
+DictFormat ParseDictFormat(const std::string& text) {
+    if (text.empty()) return DictFormat::Auto;
+    if (text == "xml") return DictFormat::Xml;
+    if (text == "legacy-image") return DictFormat::LegacyImage;
+    if (text == "ix-image" || text == "ix-image:0") return DictFormat::IxImage;
+    if (text == "ix-image:1") return DictFormat::IxImageNoFormatWord;
+    throw UsageError("--format: " + text +
+                     " is not one of xml, legacy-image, ix-image, ix-image:0, ix-image:1");
+}
+
+LoadedDict LoadDict(const std::string& path, DictFormat format, bool ixXml) {
+    LoadedDict d;
+    d.path = path;
+    std::string bytes = ReadInput(path);
+    if (format == DictFormat::Xml || (format == DictFormat::Auto && LooksLikeXml(bytes))) {
+        LoadXml(d, ixXml);
+        return d;
+    }
+    const std::size_t size = bytes.size();
+    if (format == DictFormat::LegacyImage) {
+        d.legacy = std::make_unique<ToolKzDict>();
+        ImageFit fit = TryLegacyImage(*d.legacy, bytes);
+        if (!FillsFile(fit, size, nullptr))
+            throw ToolError(Refusal(path, "legacy dictionary image", fit, size));
+        d.kind = "legacy image";
+        return d;
+    }
+    if (format == DictFormat::IxImage || format == DictFormat::IxImageNoFormatWord) {
+        d.ix = std::make_unique<ToolIXDict>();
+        ImageFit fit = TryIxImage(*d.ix, bytes, format == DictFormat::IxImageNoFormatWord);
+        if (!FillsFile(fit, size, d.ix.get()))
+            throw ToolError(Refusal(path, "IX dictionary image", fit, size));
+        d.kind = "IX image";
+        return d;
+    }
+    // Images carry no signature: the kind whose import reads exactly the file wins; when both
+    // do, --ix decides.
+    auto legacy = std::make_unique<ToolKzDict>();
+    auto ix = std::make_unique<ToolIXDict>();
+    bool legacyFits = FillsFile(TryLegacyImage(*legacy, bytes), size, nullptr);
+    bool ixFits = FillsFile(TryIxImage(*ix, bytes, false), size, ix.get());
+    if (ixFits && (!legacyFits || ixXml)) {
+        d.ix = std::move(ix);
+        d.kind = "IX image";
+    } else if (legacyFits) {
+        d.legacy = std::move(legacy);
+        d.kind = "legacy image";
+    } else {
+        throw ToolError(path +
+                        ": not a dictionary (neither an XML file nor a legacy or IX "
+                        "image that fills the file; --format names the kind)");
+    }
+    return d;
+}
+
+void LoadMapperFile(LoadedDict& dict, const std::string& path) {
+    ReadInput(path);  // a missing or unreadable file is reported as such
+    if (dict.ix) throw ToolError(path + ": IX mapper files are not in this build yet");
+    int ok = dict.legacy->LoadFieldsMapper(path.c_str(), 1);
+    if (ok != 1)
+        throw ToolError(path + ": not a mapper file the " + std::string(dict.ix ? "IX" : "legacy") +
+                        " dictionary accepts");
+}
+
+}  // namespace tool
