@@ -12,5 +12,6 @@
 #include "ByteStream.h"
 #include "Polymer.h"
 #include "KzDict.h"
+#include "FEM.h"
 
 #endif  // ROVODIVUR_H

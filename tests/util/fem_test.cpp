@@ -1,0 +1,153 @@
+#include "FEM.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "util/Alloc.h"
+
+namespace {
+
+typedef int (*EntryFn)(void);
+
+std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+std::string State(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value ? value : "<never loaded>";
+}
+
+// Saves PATH and puts it back, so the cases do not leak into each other or the process.
+class FemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* path = std::getenv("PATH");
+        m_hadPath = path != nullptr;
+        if (path) m_savedPath = path;
+        for (const char* v : {FEM_STATE_FULL, FEM_STATE_NO_STATE_NOTIFY, FEM_STATE_NO_GET_DICTS})
+            unsetenv(v);
+    }
+    void TearDown() override {
+        if (m_hadPath)
+            setenv("PATH", m_savedPath.c_str(), 1);
+        else
+            unsetenv("PATH");
+    }
+    static void SetPath(const char* value) { setenv("PATH", value, 1); }
+    static std::string Path() {
+        const char* p = std::getenv("PATH");
+        return p ? p : "<unset>";
+    }
+
+    bool m_hadPath = false;
+    std::string m_savedPath;
+};
+
+TEST_F(FemTest, AllElevenEntryPointsLandInTheirMembers) {
+    tagFEMFUNCS* funcs = LoadFEM(FEM_MODULE_FULL);
+    ASSERT_NE(nullptr, funcs);
+    EXPECT_EQ("loaded", State(FEM_STATE_FULL));
+    EXPECT_NE(nullptr, funcs->m_hModule);
+    const FEMPROC procs[] = {funcs->m_pfnGetInformation,   funcs->m_pfnGetSummaryCols,
+                             funcs->m_pfnGetOptionSummary, funcs->m_pfnShowOptionDialog,
+                             funcs->m_pfnInitInst,         funcs->m_pfnExitInst,
+                             funcs->m_pfnGetDicts,         funcs->m_pfnBusinessProc,
+                             funcs->m_pfnIsBranchAvailable, funcs->m_pfnGetStatusSummary,
+                             funcs->m_pfnStateNotify};
+    for (int i = 0; i < 11; ++i) {
+        ASSERT_NE(nullptr, procs[i]) << i;
+        EXPECT_EQ(i + 1, reinterpret_cast<EntryFn>(procs[i])()) << i;
+    }
+    FreeFEM(funcs);
+    EXPECT_EQ("unloaded", State(FEM_STATE_FULL));
+}
+
+TEST_F(FemTest, StateNotifyIsOptional) {
+    tagFEMFUNCS* funcs = LoadFEM(FEM_MODULE_NO_STATE_NOTIFY);
+    ASSERT_NE(nullptr, funcs);
+    EXPECT_EQ(nullptr, funcs->m_pfnStateNotify);
+    ASSERT_NE(nullptr, funcs->m_pfnGetStatusSummary);
+    EXPECT_EQ(10, reinterpret_cast<EntryFn>(funcs->m_pfnGetStatusSummary)());
+    FreeFEM(funcs);
+    EXPECT_EQ("unloaded", State(FEM_STATE_NO_STATE_NOTIFY));
+}
+
+TEST_F(FemTest, AMissingRequiredEntryPointUnloadsTheModule) {
+    EXPECT_EQ(nullptr, LoadFEM(FEM_MODULE_NO_GET_DICTS));
+    EXPECT_EQ("unloaded", State(FEM_STATE_NO_GET_DICTS));
+}
+
+TEST_F(FemTest, TheModuleDirectoryGoesOnThePathOnce) {
+    const std::string dir = DirectoryOf(FEM_MODULE_FULL);
+    SetPath("/usr/bin:/bin");
+    FreeFEM(LoadFEM(FEM_MODULE_FULL));
+    EXPECT_EQ("/usr/bin:/bin:" + dir, Path());
+    FreeFEM(LoadFEM(FEM_MODULE_NO_STATE_NOTIFY));  // the same directory
+    EXPECT_EQ("/usr/bin:/bin:" + dir, Path());
+}
+
+struct PathCase {
+    const char* before;  // null: PATH unset
+    const char* module;
+    const char* after;
+};
+
+TEST_F(FemTest, PathCases) {
+    const PathCase cases[] = {
+        // A bare file name leaves PATH alone.
+        {"/usr/bin", "no_such_fem.so", "/usr/bin"},
+        // Paths written with backslashes.
+        {"/usr/bin", "C:\\fem\\a.dll", "/usr/bin:C:\\fem"},
+        {"/usr/bin:C:\\fem", "C:\\fem\\a.dll", "/usr/bin:C:\\fem"},
+        {"C:\\fem:/usr/bin", "C:\\fem\\a.dll", "C:\\fem:/usr/bin"},
+        // An occurrence inside a longer entry does not count.
+        {"/usr/bin:C:\\fem\\old", "C:\\fem\\a.dll", "/usr/bin:C:\\fem\\old:C:\\fem"},
+        {"/x/opt/fem", "/opt/fem/a.so", "/x/opt/fem:/opt/fem"},
+        {"/opt/fem/x", "/opt/fem/a.so", "/opt/fem/x:/opt/fem"},
+        {"/a:/opt/fem:/b", "/opt/fem/a.so", "/a:/opt/fem:/b"},
+        // The separator is '/' only when no '\' follows the last '/'.
+        {"/usr/bin", "dir/sub\\a.dll", "/usr/bin:dir/sub"},
+        {"/usr/bin", "a\\b/c.so", "/usr/bin:a\\b"},
+        // Never an empty entry, which would stand for the working directory.
+        {nullptr, "/opt/fem/a.so", "/opt/fem"},
+        {"", "/opt/fem/a.so", "/opt/fem"},
+        {"/usr/bin", "/a.so", "/usr/bin:/"},
+    };
+    for (const PathCase& c : cases) {
+        if (c.before)
+            SetPath(c.before);
+        else
+            unsetenv("PATH");
+        EXPECT_EQ(nullptr, LoadFEM(c.module)) << c.module;
+        EXPECT_EQ(c.after, Path()) << c.module << " with PATH " << (c.before ? c.before : "unset");
+    }
+}
+
+TEST_F(FemTest, NullArguments) {
+    SetPath("/usr/bin");
+    EXPECT_EQ(nullptr, LoadFEM(nullptr));
+    EXPECT_EQ("/usr/bin", Path());
+    FreeFEM(nullptr);
+}
+
+TEST_F(FemTest, FailedRecordAllocationUnloadsTheModule) {
+    SetPath(DirectoryOf(FEM_MODULE_FULL).c_str());  // nothing to append: one allocation left
+    rovodivur::alloc_fault::FailAfter(0);
+    tagFEMFUNCS* funcs = LoadFEM(FEM_MODULE_FULL);
+    rovodivur::alloc_fault::Disarm();
+    EXPECT_EQ(nullptr, funcs);
+    EXPECT_EQ("unloaded", State(FEM_STATE_FULL));
+}
+
+TEST_F(FemTest, FailedPathAllocationLoadsNothing) {
+    SetPath("/usr/bin");
+    rovodivur::alloc_fault::FailAfter(0);
+    tagFEMFUNCS* funcs = LoadFEM(FEM_MODULE_FULL);
+    rovodivur::alloc_fault::Disarm();
+    EXPECT_EQ(nullptr, funcs);
+    EXPECT_EQ("/usr/bin", Path());
+    EXPECT_EQ("<never loaded>", State(FEM_STATE_FULL));
+}
+
+}  // namespace
