@@ -161,3 +161,20 @@ TEST_F(MapperTest, CopiesOwnTheirMapper) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TradingSample, MapperGivesTheOrderQueryView) {
+    CKzDict2 d;
+    ASSERT_EQ(1, d.ImportFromXML(ExamplePath("trading_session.xml").c_str()));
+    ASSERT_EQ(1, d.LoadFieldsMapper(ExamplePath("trading_mapper.xml").c_str(), 1));
+    EXPECT_EQ((IDs{1023, 1011, 1012, 1020, 1022, 1026, 2001, 1025, 1032}), ShownList(d, 109));
+    unsigned short index = 6;
+    d.MappingFieldIndex(109, index);
+    EXPECT_EQ(5, index);  // the order price, shown as field 2001
+    EXPECT_STREQ("\xCE\xAF\xCD\xD0\xBC\xDB", d.GetFieldInfo(2001)->m_szDesc);
+    EXPECT_EQ(1, d.GetFieldInfo(1004)->m_cHidden);
+    EXPECT_EQ((IDs{1011, 1012, 1013, 1016, 1014, 1015}), ShownList(d, 103));
+}
+
+}  // namespace

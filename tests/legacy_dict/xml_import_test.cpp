@@ -6,6 +6,7 @@
 
 #include "DictTestSupport.h"
 #include "KzDict.h"
+#include "legacy/KzDictXmlFile.h"
 
 using dict_test::ExamplePath;
 using dict_test::OwnList;
@@ -216,6 +217,28 @@ TEST_F(XmlImportTest, FirstFieldOfANameWins) {
                             "<field id='9' name='A'/></fields><sessions><session>"
                             "<request id='10'><DUP/><a/><dUp/></request></session></sessions>")));
     EXPECT_EQ((IDs{7, 9, 7}), OwnList(m_dict, 10));
+}
+
+}  // namespace
+
+namespace {
+
+// The file reader shared with the IX import: its one extra attribute.
+TEST(DictFileFields, StructIDIsReadOnlyWhenAskedAndKeepsEightBits) {
+    rovodivur::CXMLDocument doc;
+    const std::string text =
+        "<root><fields><field id='1' name='A' structid='300'/></fields></root>";
+    ASSERT_EQ(1, doc.LoadBuffer(text.data(), static_cast<long>(text.size())));
+    rovodivur::DictFileCodes types, aligns;
+    ASSERT_TRUE(rovodivur::ReadDictFileCodes(doc, types, aligns));
+    for (bool bStructID : {false, true}) {
+        rovodivur::DictFileFields fields;
+        ASSERT_TRUE(fields.Read(doc, types, aligns, bStructID));
+        ASSERT_EQ(1u, fields.Count());
+        EXPECT_EQ(bStructID ? 44 : 0, +fields.Infos()[0].m_wStructID);
+        EXPECT_EQ(fields.Infos(), fields.Find("a"));
+        EXPECT_EQ(nullptr, fields.Find("B"));
+    }
 }
 
 }  // namespace
