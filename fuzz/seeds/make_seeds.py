@@ -147,6 +147,45 @@ def legacy_dict():
     })
 
 
+def ix_dict():
+    # Mode byte: bit 0 no format word, bit 2 data code page 950, bits 4-7 second export version.
+    code = field(100, 1, 1, 8, b"code")
+    qty = field(101, 2, 2, 12, b"quantity")
+    local = field(7, 1, 1, 4, b"local", struct_id=10)
+    trailer = struct.pack("<HHI", 0x0132, 20, 0)
+    no_mapper = struct.pack("<HH", 0, 0)
+    no_remap = struct.pack("<III", 0, 0, 0)
+    reserved = bytes(32)
+
+    def refs(*triples):
+        return b"".join(struct.pack("<HHH", *t) for t in triples)
+
+    v4 = (struct.pack("<HH", 4, 1) + code + struct.pack("<H", 1) + struct.pack("<HH", 1, 10) +
+          refs((0, 100, 0)) + trailer + no_mapper + no_remap + reserved)
+    v4_full = (struct.pack("<HH", 4, 3) + code + qty + local + struct.pack("<H", 2) +
+               struct.pack("<HH", 2, 10) + refs((0, 100, 0), (10, 7, 0)) +
+               struct.pack("<HH", 2, 11) + refs((0, 100, 0), (0, 101, 900)) + trailer)
+    mapper = (struct.pack("<H", 1) + field(900, 1, 1, 8, b"code2") + struct.pack("<H", 1) +
+              struct.pack("<HH", 2, 11) + struct.pack("<HH", 101, 900) + struct.pack("<HH", 1, 0))
+    remap = (struct.pack("<I", 1) + struct.pack("<HIIIIB", 11, 0, 2, 0, 1, 1) +
+             struct.pack("<I", 2) + struct.pack("<HH", 101, 100) + struct.pack("<I", 1) +
+             field(101, 2, 2, 12, b"qty"))
+    v0 = (struct.pack("<H", 1) + code + struct.pack("<H", 1) + struct.pack("<HHH", 1, 10, 100) +
+          trailer + no_mapper + reserved)
+    v3 = struct.pack("<HH", 3, 2) + code + qty + trailer + mapper + remap + reserved
+    write("ix_dict", {
+        "v4-example": b"\x00" + v4,
+        "v4-local-fields": b"\x20" + v4_full + mapper + remap + reserved,
+        "v4-mapper-950": b"\x44" + v4_full + mapper + remap + reserved,
+        "v4-no-trailer": b"\x30" + v4_full,
+        "v3-remap": b"\x40" + v3,
+        "v0-no-format-word": b"\x41" + v0,
+        "v1-globalised": b"\x00" + struct.pack("<HH", 1, 2) + code + local + trailer + no_mapper +
+                         reserved,
+        "short": b"\x00\x04",
+    })
+
+
 def legacy_message():
     # Flag byte: dictionary (bits 0-1), structure 201/200/99/301 (bits 2-3), cache (bit 4),
     # write mode (bit 5).
@@ -168,5 +207,5 @@ def legacy_message():
     })
 
 
-for make in (xml_document, codecs, containers, legacy_dict, legacy_message):
+for make in (xml_document, codecs, containers, legacy_dict, ix_dict, legacy_message):
     make()
