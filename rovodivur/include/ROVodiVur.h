@@ -13,5 +13,6 @@
 #include "Polymer.h"
 #include "KzDict.h"
 #include "FEM.h"
+#include "ZuVezaon.h"
 
 #endif  // ROVODIVUR_H

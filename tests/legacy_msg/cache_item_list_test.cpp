@@ -63,8 +63,7 @@ TEST(CacheItemList, MalformedListsFailEveryWalk) {
         EXPECT_EQ(used, c.list.size());
         const unsigned char* data = nullptr;
         unsigned short len = 0;
-        EXPECT_EQ(FindCacheListItem(buf.data(), used, 99, data, len),
-                  CacheListLookup::kMalformed);
+        EXPECT_EQ(FindCacheListItem(buf.data(), used, 99, data, len), CacheListLookup::kMalformed);
     }
 }
 
@@ -74,8 +73,7 @@ TEST(CacheItemList, FindReturnsTheItemInPlace) {
     unsigned short len = 0;
     ASSERT_EQ(FindCacheListItem(list.data(), list.size(), 2, data, len), CacheListLookup::kFound);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), len), "bc");
-    EXPECT_EQ(FindCacheListItem(list.data(), list.size(), 3, data, len),
-              CacheListLookup::kAbsent);
+    EXPECT_EQ(FindCacheListItem(list.data(), list.size(), 3, data, len), CacheListLookup::kAbsent);
     EXPECT_EQ(FindCacheListItem(list.data(), 0, 3, data, len), CacheListLookup::kAbsent);
 }
 

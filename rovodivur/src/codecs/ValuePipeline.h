@@ -111,7 +111,7 @@ long ConvertValueCodePage(char* pBuf, long nLen, long nSize, const ValueCodePage
 
 template <std::size_t kInline>
 WorkArea<kInline>::~WorkArea() {
-    RvFree(m_pHeap);
+    if (m_pHeap) RvFree(m_pHeap);
 }
 
 template <std::size_t kInline>

@@ -45,8 +45,7 @@ CacheListLookup FindCacheListItem(const unsigned char* pItems, unsigned long dwU
 }
 
 bool AppendCacheListItem(unsigned char* pItems, unsigned long dwSize, unsigned long& dwUsed,
-                         unsigned short wFieldID, const unsigned char* pData,
-                         unsigned short nLen) {
+                         unsigned short wFieldID, const unsigned char* pData, unsigned short nLen) {
     if (!pItems || dwUsed > dwSize || (nLen && !pData)) return false;
     CacheItemCursor cursor(pItems, dwUsed);
     unsigned short wID = 0;

@@ -44,8 +44,7 @@ CacheListLookup FindCacheListItem(const unsigned char* pItems, unsigned long dwU
 // Appends (wFieldID, nLen, pData) at dwUsed and advances dwUsed. Fails with nothing written
 // when the list is malformed, already holds wFieldID, or the item does not fit in dwSize.
 bool AppendCacheListItem(unsigned char* pItems, unsigned long dwSize, unsigned long& dwUsed,
-                         unsigned short wFieldID, const unsigned char* pData,
-                         unsigned short nLen);
+                         unsigned short wFieldID, const unsigned char* pData, unsigned short nLen);
 
 }  // namespace rovodivur
 

@@ -49,7 +49,8 @@ constexpr char kTextBase64[] =
 constexpr char kTextEscape[] =
     "\xCA\xFD\xBE\xDD\xD7\xD6\xB5\xE4\xD7\xAA\xD2\xE5\xD7\xD6\xB1\xE0\xC2\xEB\xB4\xED\xCE\xF3!";
 // "数据字典堆栈溢出!" dictionary stack overflow (no working area)
-constexpr char kTextWorkArea[] = "\xCA\xFD\xBE\xDD\xD7\xD6\xB5\xE4\xB6\xD1\xD5\xBB\xD2\xE7\xB3\xF6!";
+constexpr char kTextWorkArea[] =
+    "\xCA\xFD\xBE\xDD\xD7\xD6\xB5\xE4\xB6\xD1\xD5\xBB\xD2\xE7\xB3\xF6!";
 // "数据字典插入过长数据!" dictionary over-long data inserted
 constexpr char kTextValueTooLong[] =
     "\xCA\xFD\xBE\xDD\xD7\xD6\xB5\xE4\xB2\xE5\xC8\xEB\xB9\xFD\xB3\xA4\xCA\xFD\xBE\xDD!";
@@ -71,15 +72,24 @@ constexpr char kIXErrmsgEscapeFailed[] =
 
 inline const char* FatalErrorText(unsigned long dwCode) {
     switch (dwCode) {
-        case kFatalBufferOverflow: return kTextBufferOverflow;
-        case kFatalEncrypt: return kTextEncrypt;
-        case kFatalBase64: return kTextBase64;
-        case kFatalEscape: return kTextEscape;
-        case kFatalWorkArea: return kTextWorkArea;
-        case kFatalValueTooLong: return kTextValueTooLong;
-        case kFatalReturnOverflow: return kTextReturnOverflow;
-        case kFatalAttachOverflow: return kTextAttachOverflow;
-        default: return kTextOtherFatal;
+        case kFatalBufferOverflow:
+            return kTextBufferOverflow;
+        case kFatalEncrypt:
+            return kTextEncrypt;
+        case kFatalBase64:
+            return kTextBase64;
+        case kFatalEscape:
+            return kTextEscape;
+        case kFatalWorkArea:
+            return kTextWorkArea;
+        case kFatalValueTooLong:
+            return kTextValueTooLong;
+        case kFatalReturnOverflow:
+            return kTextReturnOverflow;
+        case kFatalAttachOverflow:
+            return kTextAttachOverflow;
+        default:
+            return kTextOtherFatal;
     }
 }
 

@@ -47,7 +47,9 @@ CKzCache& CKzCache::operator=(const CKzCache& other) {
     return *this;
 }
 
-CKzCache::~CKzCache() { FreeItems(); }
+CKzCache::~CKzCache() {
+    FreeItems();
+}
 
 void CKzCache::FreeItems() {
     for (unsigned i = 0; i < m_wItemNum; ++i) RvFree(m_pItems[i].m_pData);

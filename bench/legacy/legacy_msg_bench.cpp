@@ -1,0 +1,135 @@
+// Writing and reading legacy answers: lines of text fields of 8-16 bytes written with
+// AddItemValue/AddLine and read back with MoveNext/GetItemValue, against a plain memcpy of
+// the finished message. Time per line should stay flat from 1,000 to 100,000 lines.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "KzDict.h"
+#include "ZuVezaon.h"
+
+namespace {
+
+constexpr unsigned short kAnswer10 = 1001;   // 10 fields
+constexpr unsigned short kAnswer100 = 1003;  // 100 fields
+
+class BenchDict : public CKzDict2 {
+public:
+    BenchDict() {
+        std::vector<tagFIELDINFO> fields(100);
+        std::vector<unsigned short> ids(100);
+        for (unsigned short i = 0; i < 100; ++i) {
+            std::memset(&fields[i], 0, sizeof fields[i]);
+            fields[i].m_wFieldID = ids[i] = static_cast<unsigned short>(i + 1);
+        }
+        RegisterFieldInfo(fields.data(), 100);
+        const unsigned short structs[] = {1000, kAnswer10, 1002, kAnswer100};
+        RegisterStruct(structs, 4);
+        RegisterStructField(kAnswer10, ids.data(), 10);
+        RegisterStructField(kAnswer100, ids.data(), 100);
+    }
+};
+
+BenchDict& Dict() {
+    static BenchDict dict;
+    return dict;
+}
+
+// Field values of 8 to 16 bytes, none needing an escape.
+const std::vector<std::string>& Values() {
+    static const std::vector<std::string> values = [] {
+        std::vector<std::string> v;
+        for (int i = 0; i < 64; ++i)
+            v.push_back(std::string(8 + i % 9, static_cast<char>('a' + i % 26)));
+        return v;
+    }();
+    return values;
+}
+
+unsigned short StructFor(int fields) {
+    return fields == 10 ? kAnswer10 : kAnswer100;
+}
+
+std::size_t WriteAnswer(std::vector<char>& buf, int lines, int fields) {
+    CZuVezaon msg(&Dict());
+    msg.CreateStruct(StructFor(fields), buf.data(), buf.size());
+    msg.InitBuffer();
+    const auto& values = Values();
+    for (int l = 0; l < lines; ++l) {
+        for (int f = 0; f < fields; ++f) msg.AddItemValue(values[(l + f) & 63].c_str(), 0);
+        msg.AddLine();
+    }
+    msg.SetReturn(0, "ok", lines);
+    return msg.GetUsedBufferLen();
+}
+
+std::vector<char> MakeBuffer(int lines, int fields) {
+    return std::vector<char>(static_cast<std::size_t>(lines) * fields * 17 + 4096);
+}
+
+void SetCounters(benchmark::State& state, std::size_t bytes, int lines) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["per_line"] = benchmark::Counter(
+        lines, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Write(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const int fields = static_cast<int>(state.range(1));
+    std::vector<char> buf = MakeBuffer(lines, fields);
+    std::size_t used = 0;
+    for (auto _ : state) {
+        used = WriteAnswer(buf, lines, fields);
+        benchmark::DoNotOptimize(buf.data());
+    }
+    SetCounters(state, used, lines);
+}
+
+void BM_Read(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const int fields = static_cast<int>(state.range(1));
+    std::vector<char> buf = MakeBuffer(lines, fields);
+    const std::size_t used = WriteAnswer(buf, lines, fields);
+    char value[64];
+    for (auto _ : state) {
+        CZuVezaon msg(&Dict());
+        msg.CreateStructToRead(StructFor(fields), buf.data(), used);
+        long total = 0;
+        for (int l = 0; l < lines; ++l) {
+            for (int f = 0; f < fields; ++f) {
+                total += msg.GetItemValue(static_cast<unsigned short>(f), value, sizeof value) != 0;
+            }
+            msg.MoveNext();
+        }
+        if (total != static_cast<long>(lines) * fields) state.SkipWithError("value missing");
+        benchmark::DoNotOptimize(total);
+    }
+    SetCounters(state, used, lines);
+}
+
+void BM_Memcpy(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const int fields = static_cast<int>(state.range(1));
+    std::vector<char> buf = MakeBuffer(lines, fields);
+    const std::size_t used = WriteAnswer(buf, lines, fields);
+    std::vector<char> copy(used);
+    for (auto _ : state) {
+        std::memcpy(copy.data(), buf.data(), used);
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, used, lines);
+}
+
+void Shapes(benchmark::internal::Benchmark* b) {
+    for (int lines : {1000, 10000, 100000}) b->Args({lines, 10});
+    b->Args({10000, 100});
+}
+
+}  // namespace
+
+BENCHMARK(BM_Write)->Apply(Shapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Read)->Apply(Shapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memcpy)->Apply(Shapes)->Unit(benchmark::kMicrosecond);

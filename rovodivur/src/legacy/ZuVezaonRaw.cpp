@@ -1,0 +1,196 @@
+// CZuVezaon: the raw value workers and the value locator. Every value written or read goes
+// through here: the stages of the shared value pipeline chosen by the caller, then the value
+// is appended, placed into the current line, or read from a line.
+//
+// Received texts are untrusted: the locator only looks at the bytes of the line it is given
+// (up to its CR or the text's NUL, never past m_dwMaxLen), and the decoder turns any
+// malformed value into an absent one.
+#include <cstring>
+
+#include "KzDict.h"
+#include "ZuVezaon.h"
+#include "codecs/BlowFish.h"
+#include "codecs/Escape.h"
+#include "codecs/ValuePipeline.h"
+#include "legacy/ErrorTexts.h"
+#include "legacy/ZuVezaonDict.h"
+#include "frame/Startup.h"
+#include "util/LineScan.h"
+
+using namespace rovodivur;
+
+namespace {
+
+int ClampToInt(unsigned long n) {
+    return n > INT_MAX ? INT_MAX : static_cast<int>(n);
+}
+
+// The stages before escaping, with the legacy cipher and the dictionary's code pages.
+unsigned long PrepareLegacyValue(const CKzDict* pDict, const unsigned char* pData,
+                                 unsigned short nLen, int bEncrypt, int bBase64, int bCodePage,
+                                 PreparedValue& value) {
+    ValueCodePages pages;
+    const bool bDict = DictCodePages(pDict, pages);
+    const ValueStages stages = {bCodePage != 0, bEncrypt != 0, bBase64 != 0, 0};
+    return PrepareValue(pData, nLen, stages, bDict ? &pages : 0, g_LegacyFieldCipher, value);
+}
+
+}  // namespace
+
+int CZuVezaon::AddItemRawBinaryValue(const unsigned char* pData, unsigned short nLen, int bEncrypt,
+                                     int bBase64, int bCodePage) {
+    if (m_dwLastFatalError) return 0;
+    if (nLen && !pData) return 0;
+    PreparedValue value;
+    const unsigned long dwCode =
+        PrepareLegacyValue(m_pDict, pData, nLen, bEncrypt, bBase64, bCodePage, value);
+    if (dwCode) return RecordFatal(dwCode);
+    if (!HasRoom(0)) return RecordFatal(kFatalBufferOverflow);
+    // Escaped straight into the message; the escape can only fail for want of room, which is
+    // the buffer's capacity, not a fault of the value.
+    char* pDst = m_strc.m_pBuffer + m_dwUsedLen;
+    const int r =
+        EscapeEncode(value.Data(), value.Length(), pDst, ClampToInt(m_dwMaxLen - m_dwUsedLen));
+    if (r < 0 || !HasRoom(static_cast<unsigned long>(r) + 1))
+        return RecordFatal(kFatalBufferOverflow);
+    pDst[r] = kSeparator;
+    m_dwUsedLen += static_cast<unsigned long>(r) + 1;
+    m_strc.m_pBuffer[m_dwUsedLen] = '\0';
+    return 1;
+}
+
+int CZuVezaon::SetItemRawBinaryValue(unsigned short wFieldID, const unsigned char* pData,
+                                     unsigned short nLen, int bEncrypt, int bBase64, int bMapping,
+                                     int bCodePage) {
+    if (m_dwLastFatalError) return 0;
+    if (nLen && !pData) return 0;
+    const long nPos = FieldPosition(wFieldID);
+    if (nPos < 0) {
+        m_dwLastCommonError = kCommonFieldNotInStruct;
+        return 0;
+    }
+    if (!m_bLinePrepared) {
+        // The skeleton: one empty value per field of the structure, at the end of the text.
+        const unsigned long dwFields = m_strc.m_pStructInfo->m_wFieldNum;
+        if (!HasRoom(dwFields)) return RecordFatal(kFatalBufferOverflow);
+        std::memset(m_strc.m_pBuffer + m_dwUsedLen, kSeparator, dwFields);
+        m_dwUsedLen += dwFields;
+        m_strc.m_pBuffer[m_dwUsedLen] = '\0';
+        m_bLinePrepared = 1;
+    }
+    PreparedValue value;
+    const unsigned long dwCode =
+        PrepareLegacyValue(m_pDict, pData, nLen, bEncrypt, bBase64, bCodePage, value);
+    if (dwCode) return RecordFatal(dwCode);
+    WorkArea<8192> escaped;
+    unsigned long dwEscLen = 0;
+    unsigned char* pEsc = 0;
+    if (value.Length()) {
+        const std::size_t nArea = 2 * value.Length() + 2;
+        pEsc = escaped.Get(nArea);
+        if (!pEsc) return RecordFatal(kFatalWorkArea);
+        const int r = EscapeEncode(value.Data(), value.Length(), reinterpret_cast<char*>(pEsc),
+                                   ClampToInt(nArea));
+        if (r < 0) return RecordFatal(kFatalEscape);
+        dwEscLen = static_cast<unsigned long>(r);
+    }
+    unsigned long dwStart = 0;
+    unsigned long dwEnd = 0;
+    if (!FindFieldByIndex(static_cast<unsigned short>(nPos), &dwStart, &dwEnd, m_dwLineOffset,
+                          bMapping) ||
+        dwEnd > m_dwUsedLen) {
+        m_dwLastCommonError = kCommonValueNotFound;
+        return 0;
+    }
+    const unsigned long dwTail = m_dwUsedLen - dwEnd;
+    const unsigned long dwNewUsed = dwStart + dwEscLen + dwTail;
+    if (dwNewUsed >= m_dwMaxLen - 1) return RecordFatal(kFatalBufferOverflow);
+    char* pBuf = m_strc.m_pBuffer;
+    std::memmove(pBuf + dwStart + dwEscLen, pBuf + dwEnd, dwTail);
+    if (dwEscLen) std::memcpy(pBuf + dwStart, pEsc, dwEscLen);
+    m_dwUsedLen = dwNewUsed;
+    pBuf[m_dwUsedLen] = '\0';
+    return 1;
+}
+
+int CZuVezaon::FindFieldByIndex(unsigned short nIndex, unsigned long* pdwStart,
+                                unsigned long* pdwEnd, unsigned long dwLineOffset,
+                                int bMapping) const {
+    if (m_pDict && bMapping) {
+        const CKzDict2* pExt = m_pDict->GetExtended();
+        if (pExt) pExt->MappingFieldIndex(m_strc.m_wStructID, nIndex);
+    }
+    const unsigned long dwLine = ResolveLine(dwLineOffset);
+    if (!m_strc.m_pBuffer || dwLine >= m_dwMaxLen) return 0;
+    // The count of separators stays inside the line: an index past its last value is absent
+    // rather than a value of the next line.
+    const char* pValue = m_strc.m_pBuffer + dwLine;
+    if (nIndex) {
+        const char* pSep = FindSeparatorInLine(pValue, BufferEnd(), nIndex);
+        if (!pSep) return 0;
+        pValue = pSep + 1;
+    }
+    const char* pSep = FindSeparatorInLine(pValue, BufferEnd(), 1);
+    if (!pSep) return 0;
+    if (pdwStart) *pdwStart = static_cast<unsigned long>(pValue - m_strc.m_pBuffer);
+    if (pdwEnd) *pdwEnd = static_cast<unsigned long>(pSep - m_strc.m_pBuffer);
+    return 1;
+}
+
+int CZuVezaon::GetItemRawBinaryValue(unsigned short nIndex, unsigned short nSize,
+                                     unsigned char* pOut, unsigned short* pnLen, int bDecrypt,
+                                     int bBase64, unsigned long dwLineOffset, int bMapping,
+                                     int bCodePage) const {
+    if (nSize == 0 || !pOut) return 0;
+    std::memset(pOut, 0, nSize);
+    unsigned long dwStart = 0;
+    unsigned long dwEnd = 0;
+    if (!FindFieldByIndex(nIndex, &dwStart, &dwEnd, dwLineOffset, bMapping)) return 0;
+    ValueCodePages pages;
+    const bool bDict = DictCodePages(m_pDict, pages);
+    const ValueStages stages = {bCodePage != 0, bDecrypt != 0, bBase64 != 0, 0};
+    std::size_t nRead = 0;
+    if (!DecodeValue(m_strc.m_pBuffer + dwStart, dwEnd - dwStart, stages, bDict ? &pages : 0,
+                     g_LegacyFieldCipher, pOut, nSize, nRead)) {
+        std::memset(pOut, 0, nSize);
+        return 0;
+    }
+    if (pnLen) *pnLen = static_cast<unsigned short>(nRead);
+    return 1;
+}
+
+char* CZuVezaon::GetItemRawTextValue(unsigned short nIndex, char* pBuf, unsigned short nSize,
+                                     int bSecret, unsigned long dwLineOffset, int bMapping,
+                                     int bCodePage) const {
+    if (!pBuf || nSize == 0) return 0;
+    pBuf[0] = '\0';
+    unsigned short nRead = 0;
+    if (!GetItemRawBinaryValue(nIndex, static_cast<unsigned short>(nSize - 1),
+                               reinterpret_cast<unsigned char*>(pBuf), &nRead, bSecret, bSecret,
+                               dwLineOffset, bMapping, bCodePage))
+        return 0;
+    pBuf[nRead] = '\0';
+    return pBuf;
+}
+
+int CZuVezaon::GetItemRawBinaryValueFromID(unsigned short wFieldID, unsigned short nSize,
+                                           unsigned char* pOut, unsigned short* pnLen, int bDecrypt,
+                                           int bBase64, unsigned long dwLineOffset, int bMapping,
+                                           int bCodePage) const {
+    if (pOut && nSize) pOut[0] = 0;
+    const long nPos = FieldPosition(wFieldID);
+    if (nPos < 0) return 0;
+    return GetItemRawBinaryValue(static_cast<unsigned short>(nPos), nSize, pOut, pnLen, bDecrypt,
+                                 bBase64, dwLineOffset, bMapping, bCodePage);
+}
+
+char* CZuVezaon::GetItemRawTextValueFromID(unsigned short wFieldID, char* pBuf,
+                                           unsigned short nSize, int bSecret,
+                                           unsigned long dwLineOffset, int bMapping,
+                                           int bCodePage) const {
+    if (pBuf && nSize) pBuf[0] = '\0';
+    const long nPos = FieldPosition(wFieldID);
+    if (nPos < 0) return 0;
+    return GetItemRawTextValue(static_cast<unsigned short>(nPos), pBuf, nSize, bSecret,
+                               dwLineOffset, bMapping, bCodePage);
+}

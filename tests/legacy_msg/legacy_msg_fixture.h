@@ -1,0 +1,96 @@
+// A small dictionary and message helpers shared by the legacy message tests.
+#ifndef TESTS_LEGACY_MSG_FIXTURE_H
+#define TESTS_LEGACY_MSG_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "KzCache.h"
+#include "KzDict.h"
+#include "ZuVezaon.h"
+#include "util/Alloc.h"
+
+namespace legacy_msg_test {
+
+inline tagFIELDINFO Field(unsigned short id, const char* desc, bool cache = false) {
+    tagFIELDINFO f;
+    std::memset(&f, 0, sizeof f);
+    f.m_wFieldID = id;
+    std::strncpy(f.m_szDesc, desc, sizeof f.m_szDesc - 1);
+    f.m_cCache = cache ? 1 : 0;
+    return f;
+}
+
+// Fields: 120 code, 130 amount, 1 and 2 (nested content), 5, 7 and 9 cache fields, 1240-1242
+// the nested message fields. Structures:
+//   200/201 [120, 130]              the worked example (99 too: cookies in the user code page)
+//   300/301 [120, 7, 130] / [120, 7, 5, 9]   requests and answers with cache fields
+//   500/501 [1, 2]                  a message carried nested
+//   600/601 [120, 1240, 1241, 1242] a message carrying one
+class LegacyDict : public CKzDict2 {
+public:
+    LegacyDict() {
+        const tagFIELDINFO fields[] = {
+            Field(120, "code"),        Field(130, "amount"),     Field(1, "one"),
+            Field(2, "two"),           Field(5, "five", true),   Field(7, "seven", true),
+            Field(9, "nine", true),    Field(1240, "nested id"), Field(1241, "nested list"),
+            Field(1242, "nested text")};
+        EXPECT_EQ(RegisterFieldInfo(fields, sizeof fields / sizeof fields[0]), 1);
+        const unsigned short structs[] = {98, 99, 200, 201, 300, 301, 500, 501, 600, 601};
+        EXPECT_EQ(RegisterStruct(structs, sizeof structs / sizeof structs[0]), 1);
+        const unsigned short pair[] = {120, 130};
+        const unsigned short req[] = {120, 7, 130};
+        const unsigned short ans[] = {120, 7, 5, 9};
+        const unsigned short nested[] = {1, 2};
+        const unsigned short outer[] = {120, 1240, 1241, 1242};
+        EXPECT_EQ(RegisterStructField(99, pair, 2), 1);
+        EXPECT_EQ(RegisterStructField(200, pair, 2), 1);
+        EXPECT_EQ(RegisterStructField(201, pair, 2), 1);
+        EXPECT_EQ(RegisterStructField(300, req, 3), 1);
+        EXPECT_EQ(RegisterStructField(301, ans, 4), 1);
+        EXPECT_EQ(RegisterStructField(500, nested, 2), 1);
+        EXPECT_EQ(RegisterStructField(501, nested, 2), 1);
+        EXPECT_EQ(RegisterStructField(600, outer, 4), 1);
+        EXPECT_EQ(RegisterStructField(601, outer, 4), 1);
+    }
+};
+
+// The text of a message up to its NUL.
+inline std::string Text(const CZuVezaon& msg) {
+    return std::string(msg.GetBufferAddress());
+}
+
+// All bytes a message would send.
+inline std::string Sent(const CZuVezaon& msg) {
+    return std::string(msg.GetBufferAddress(), msg.GetUsedBufferLen());
+}
+
+inline std::string Value(const CZuVezaon& msg, unsigned short index, int secret = 0,
+                         unsigned long line = ULONG_MAX) {
+    char buf[512];
+    const char* p = msg.GetItemValue(index, buf, sizeof buf, secret, line);
+    return p ? std::string(p) : std::string("<absent>");
+}
+
+inline unsigned char* U(const char* s) {
+    return reinterpret_cast<unsigned char*>(const_cast<char*>(s));
+}
+
+// The worked example's answer: two records and the return line "0|ok|2|||".
+inline void WriteExampleAnswer(CZuVezaon& msg) {
+    msg.InitBuffer();
+    EXPECT_EQ(msg.AddItemValue("600000", 0), 1);
+    EXPECT_EQ(msg.AddItemLongValue(100), 1);
+    EXPECT_EQ(msg.AddLine(), 1);
+    EXPECT_EQ(msg.AddItemValue("a|b", 0), 1);
+    EXPECT_EQ(msg.AddItemLongValue(-5), 1);
+    EXPECT_EQ(msg.AddLine(), 1);
+    EXPECT_EQ(msg.SetReturn(0, "ok", 2), 1);
+}
+
+}  // namespace legacy_msg_test
+
+#endif  // TESTS_LEGACY_MSG_FIXTURE_H
