@@ -1,23 +1,240 @@
 // rovodivur demo: a legacy exchange and an IX version 2 exchange on the sample trading
-// dictionary, each wire message printed and decoded.
+// dictionary of examples/, each wire message printed and decoded. It is also a worked example
+// of the public API: every step below is what a terminal or a server does.
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "Commands.h"
+#include "Display.h"
+#include "Files.h"
+#include "Json.h"
+#include "KeyFile.h"
+#include "Message.h"
 #include "ROVodiVur.h"
+#include "ToolError.h"
 
 namespace tool {
 
+namespace {
+
+struct DemoOptions {
+    std::string examples, keyFile;
+    bool json = false;
+};
+
+// One message of the exchange: who sends it, what it is, its bytes and how it reads.
+struct DemoStep {
+    std::string title;
+    std::vector<std::string> notes;
+    std::string wire;
+    DecodedMessage decoded;
+};
+
+constexpr unsigned kCodePage = 936;
+constexpr std::size_t kBufferSize = 8192;
+
+std::string FindExamples(const std::string& given) {
+    std::vector<std::string> candidates = {"examples", ROVODIVUR_SOURCE_EXAMPLES_DIR,
+                                           ROVODIVUR_EXAMPLES_DIR};
+    if (!given.empty()) candidates = {given};
+    for (const auto& dir : candidates) {
+        if (std::FILE* f = std::fopen((dir + "/trading_session.xml").c_str(), "rb")) {
+            std::fclose(f);
+            return dir;
+        }
+    }
+    throw ToolError((given.empty() ? std::string("examples") : given) +
+                    "/trading_session.xml: cannot open the sample dictionary (--examples names "
+                    "its folder)");
+}
+
+// Sample texts are written here in UTF-8 and handed to the library in GBK, the dictionary's
+// user code page.
+std::string Gbk(const char* utf8) {
+    return ToCodePage(utf8, kCodePage, "sample text");
+}
+
+std::string Bytes(const char* p, unsigned long n) {
+    return std::string(p, n);
+}
+
+// ---- The legacy exchange ----
+
+void LegacyExchange(const std::string& dictPath, bool keyGiven, std::vector<DemoStep>& steps) {
+    CKzDict2 dict;
+    if (dict.ImportFromXML(dictPath.c_str()) != 1)
+        throw ToolError(dictPath + ": the sample dictionary does not import");
+    DecodeSettings read;
+    read.codePage = kCodePage;
+    read.haveKey = true;  // both ends of the demo hold the field key
+    read.what = "demo";
+
+    // 1. An earlier answer: the server answers the login (structure 101) with the session
+    //    token in the record and the branch in the cookies; both are cache fields.
+    std::vector<char> login(kBufferSize);
+    {
+        CZuVezaon ans(&dict);
+        ans.CreateStruct(101, login.data(), login.size());
+        ans.InitBuffer();
+        ans.AddItemValue("8A3F2C9D", 0);
+        ans.AddItemValue(Gbk("张三").c_str(), 0);
+        ans.AddItemValue("0101", 0);
+        ans.AddItemValue("12345678", 0);
+        ans.AddLine();
+        CKzCookies cookies;
+        char branch[] = "0101";
+        cookies.AddCookies(1004, branch);
+        ans.SetReturn2(0, Gbk("登录成功").c_str(), 1, &cookies, nullptr);
+        DemoStep s;
+        s.title = "legacy 1: an earlier answer, login (structure 101), server to client";
+        s.notes = {
+            "SetReturn2 puts the return line with the cookies 1004=0101 in front of the "
+            "record.",
+            "The client reads it with its cache bound: the cookies and, by "
+            "ExtractCacheField, the record's cache fields 1003 and 1004 go into the "
+            "cache."};
+        s.wire = Bytes(login.data(), ans.GetUsedBufferLen());
+        s.decoded = DecodeLegacy(dict, 101, s.wire, read);
+        steps.push_back(s);
+    }
+    CKzCache cache;
+    {
+        CZuVezaon rd(&dict, &cache);
+        rd.CreateStructToRead(101, login.data(), steps.back().wire.size());
+        rd.ExtractCacheField();
+    }
+
+    // 2. The request: query orders (structure 108). The account travels encrypted; the
+    //    session token is filled in from the cache.
+    std::vector<char> req(kBufferSize);
+    {
+        CZuVezaon msg(&dict, &cache);
+        msg.CreateStruct(108, req.data(), req.size());
+        msg.InitBuffer();
+        msg.SetItemValue(1001, "12345678", 1);
+        msg.SetItemValue(1030, "20240101", 0);
+        msg.SetItemValue(1031, "20240131", 0);
+        msg.SetItemLongValue(1033, 3);
+        msg.FillCacheAndAddLine();
+        DemoStep s;
+        s.title = "legacy 2: the request, query orders (structure 108), client to server";
+        s.notes = {std::string("SetItemValue(1001, ..., 1) encrypts the account with the field "
+                               "key (") +
+                       (keyGiven ? "from the key file" : "the library's placeholder key") +
+                       ") and Base64-encodes it.",
+                   "FillCacheAndAddLine fills the session token 1003 from the cache and ends "
+                   "the line.",
+                   "Decoded as the server reads it, with the key:"};
+        s.wire = Bytes(req.data(), msg.GetUsedBufferLen());
+        s.decoded = DecodeLegacy(dict, 108, s.wire, read);
+        steps.push_back(s);
+    }
+
+    // 3. The answer: three orders (structure 109), the return line with cookies and a
+    //    next-page mark, and a receipt as attachment.
+    std::vector<char> ans(kBufferSize);
+    {
+        struct Order {
+            const char *no, *time, *code, *name, *side, *price, *qty, *fill, *status;
+        } orders[] = {
+            {"A0001", "09:31:05", "600000", "浦发银行", "B", "7.85", "1000", "1000", "已成"},
+            {"A0002", "10:02:41", "600519", "贵州茅台", "S", "1688.00", "100", "40", "部成"},
+            {"A0003", "13:15:09", "000001", "平安银行", "B", "10.12", "500", "0", "已报"},
+        };
+        CZuVezaon msg(&dict);
+        msg.CreateStruct(109, ans.data(), ans.size());
+        msg.InitBuffer();
+        for (const Order& o : orders) {
+            for (const char* v : {o.no, o.time, o.code}) msg.AddItemValue(v, 0);
+            msg.AddItemValue(Gbk(o.name).c_str(), 0);
+            for (const char* v : {o.side, o.price, o.qty, o.fill}) msg.AddItemValue(v, 0);
+            msg.AddItemValue(Gbk(o.status).c_str(), 0);
+            msg.AddItemValue("", 0);
+            msg.AddLine();
+        }
+        unsigned char receipt[] = {'R', 'C', 'P', 'T', 0x01};
+        const char cookies[] = "1004=0101";
+        msg.SetReturn4(0, Gbk("查询成功").c_str(), 3, cookies, sizeof(cookies) - 1, "A0003",
+                       receipt, sizeof(receipt));
+        DemoStep s;
+        s.title = "legacy 3: the answer, three orders (structure 109), server to client";
+        s.notes = {
+            "SetReturn4 inserts the return line (return 0, total 3, cookies, next page "
+            "PA0003) and appends a 5-byte attachment behind the text's NUL."};
+        s.wire = Bytes(ans.data(), msg.GetUsedBufferLen());
+        s.decoded = DecodeLegacy(dict, 109, s.wire, read);
+        steps.push_back(s);
+    }
+}
+
+std::string Indented(const std::string& text) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        out += (line.empty() ? "" : "    ") + line + "\n";
+        at = end + 1;
+    }
+    return out;
+}
+
+std::string RenderSteps(const std::vector<DemoStep>& steps) {
+    std::string out;
+    for (const DemoStep& s : steps) {
+        out += "== " + s.title + "\n";
+        for (const auto& note : s.notes) out += note + "\n";
+        // The wire bytes without the final NUL: text, line ends, and any attachment trailer.
+        out += "\nwire (" + std::to_string(s.wire.size()) + " bytes):\n";
+        out += Indented(
+            ReadableWire(std::string_view(s.wire).substr(0, s.wire.size() - 1), kCodePage));
+        out += "\ndecoded:\n" + Indented(RenderMessageTables(s.decoded)) + "\n";
+    }
+    return out;
+}
+
+std::string StepsJson(const std::vector<DemoStep>& steps) {
+    JsonWriter w;
+    w.BeginObject().Key("steps").BeginArray();
+    for (const DemoStep& s : steps) {
+        w.BeginObject().Member("title", s.title).Key("notes").BeginArray();
+        for (const auto& note : s.notes) w.String(note);
+        w.EndArray()
+            .Member("wire",
+                    ReadableValue(std::string_view(s.wire).substr(0, s.wire.size() - 1), kCodePage))
+            .Member("size", static_cast<long long>(s.wire.size()))
+            .Key("decoded");
+        WriteMessageJson(w, s.decoded);
+        w.EndObject();
+    }
+    w.EndArray().EndObject();
+    return w.Text();
+}
+
+int RunDemo(const DemoOptions& o) {
+    std::string dir = FindExamples(o.examples);
+    if (!o.keyFile.empty()) UseKeyFile(o.keyFile);
+    std::vector<DemoStep> steps;
+    LegacyExchange(dir + "/trading_session.xml", !o.keyFile.empty(), steps);
+    WriteStdout(o.json ? StepsJson(steps) : RenderSteps(steps));
+    return 0;
+}
+
+}  // namespace
+
 void AddDemoCommand(CLI::App& app, const GlobalOptions&, Run& run) {
+    auto opt = std::make_shared<DemoOptions>();
     CLI::App* cmd = app.add_subcommand(
         "demo", "Run a legacy and an IX exchange on the sample dictionary and show them");
-    cmd->callback([&run] {
-        run = [] {
-            char ver[16] = {};
-            ROVodiVurGetVer(ver, sizeof(ver));
-            std::printf("ROVodiVur interface version %s\n", ver);
-            return 0;
-        };
-    });
+    cmd->add_option("--examples", opt->examples,
+                    "folder of the sample files (default: ./examples, then the installed ones)");
+    cmd->add_option("--key-file", opt->keyFile,
+                    "file holding the field key in hex (default: the library's placeholder key)");
+    cmd->add_flag("--json", opt->json, "write one JSON document instead of the tables");
+    cmd->callback([opt, &run] { run = [opt] { return RunDemo(*opt); }; });
 }
 
 }  // namespace tool

@@ -1,10 +1,17 @@
 // rovodivur msg decode / msg encode: read a captured legacy message or IX package into
 // tables, and write a request from FIELD=VALUE arguments.
+#include <cctype>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Commands.h"
+#include "DictLoad.h"
+#include "Display.h"
+#include "Files.h"
+#include "KeyFile.h"
+#include "Message.h"
 #include "ToolError.h"
 
 namespace tool {
@@ -24,9 +31,174 @@ struct MsgEncodeOptions {
     bool ix = false, raw = false;
 };
 
+LoadedDict LoadMessageDict(const std::string& path, bool ix) {
+    LoadedDict d = LoadDict(path, DictFormat::Auto, ix);
+    if (ix && !d.ix) throw ToolError(path + ": a legacy dictionary; --ix needs an IX one");
+    if (!ix && !d.legacy) throw ToolError(path + ": an IX dictionary; give --ix for IX packages");
+    return d;
+}
+
+unsigned UserCodePage(const LoadedDict& d) {
+    return d.ix ? d.ix->GetUserCodePage() : d.legacy->GetUserCodePage();
+}
+
+int Decode(const MsgDecodeOptions& o, const GlobalOptions& g) {
+    LoadedDict d = LoadMessageDict(o.dict, o.ix);
+    DecodeSettings s;
+    s.codePage = g.ShownCodePage(UserCodePage(d));
+    s.what = o.file == "-" ? "standard input" : o.file;
+    if (!o.keyFile.empty()) {
+        UseKeyFile(o.keyFile);
+        s.haveKey = true;
+    }
+    if (!o.ix && o.structId == 0)
+        throw UsageError("a legacy message does not carry its structure ID: give --struct");
+    std::string bytes = ReadInput(o.file);
+    auto id = static_cast<unsigned short>(o.structId);
+    DecodedMessage m = d.ix ? DecodeIx(*d.ix, id, std::move(bytes), s)
+                            : DecodeLegacy(*d.legacy, id, std::move(bytes), s);
+    if (o.json) {
+        JsonWriter w;
+        WriteMessageJson(w, m);
+        WriteStdout(w.Text());
+    } else {
+        WriteStdout(RenderMessageTables(m));
+    }
+    return 0;
+}
+
+bool IsNumber(const std::string& t) {
+    if (t.empty() || t.size() > 5) return false;
+    for (char c : t)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return std::stoul(t) <= 65535;
+}
+
+std::string Lower(std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+}
+
+// The fields of the request structure as the dictionary presents them, with their
+// descriptions in readable form, for resolving FIELD names.
+struct StructFields {
+    std::vector<unsigned short> ids;
+    std::vector<std::string> descriptions;
+};
+
+StructFields FieldsOf(const LoadedDict& d, unsigned short structId, unsigned cp) {
+    StructFields f;
+    auto desc = [cp](const tagFIELDINFO* info) {
+        return info ? ReadableValue(
+                          std::string_view(info->m_szDesc,
+                                           strnlen(info->m_szDesc, sizeof(info->m_szDesc))),
+                          cp)
+                    : std::string();
+    };
+    if (d.legacy) {
+        if (!d.legacy->GetStructInfo(structId))
+            throw ToolError("structure " + std::to_string(structId) + ": not in " + d.path);
+        for (unsigned short i = 0; i < d.legacy->GetFieldNum(structId); ++i) {
+            unsigned short id = d.legacy->GetFieldID(structId, i);
+            f.ids.push_back(id);
+            f.descriptions.push_back(desc(d.legacy->GetFieldInfo(id)));
+        }
+        return f;
+    }
+    const tagIXSTRUCTINFO* s = d.ix->FindBuildinStructInfo(structId);
+    if (!s) throw ToolError("structure " + std::to_string(structId) + ": not in " + d.path);
+    for (unsigned short i = 0; i < s->m_wFieldNum; ++i) {
+        const tagFIELDREF& r = s->m_pFieldRefs[i];
+        f.ids.push_back(r.m_wFieldID);
+        const tagFIELDINFO* info = d.ix->FindBuildinFieldInfo(r.m_wStructID, r.m_wFieldID);
+        f.descriptions.push_back(desc(info));
+    }
+    return f;
+}
+
+// FIELD is a field ID of the structure, or (legacy) the description of one of its fields;
+// 0 means an IX key.
+unsigned short ResolveField(const std::string& field, const StructFields& f, bool ix,
+                            unsigned short structId, const std::string& arg) {
+    if (IsNumber(field)) {
+        auto id = static_cast<unsigned short>(std::stoul(field));
+        for (unsigned short known : f.ids)
+            if (known == id) return id;
+        throw ToolError("argument '" + arg + "': field " + field + " is not in structure " +
+                        std::to_string(structId));
+    }
+    if (ix) return 0;
+    unsigned short found = 0;
+    for (std::size_t i = 0; i < f.ids.size(); ++i) {
+        if (Lower(f.descriptions[i]) != Lower(field)) continue;
+        if (found)
+            throw ToolError("argument '" + arg + "': several fields of structure " +
+                            std::to_string(structId) + " are described as '" + field +
+                            "'; give the field ID");
+        found = f.ids[i];
+    }
+    if (!found)
+        throw ToolError("argument '" + arg + "': structure " + std::to_string(structId) +
+                        " has no field with ID or description '" + field + "'");
+    return found;
+}
+
+std::vector<Assignment> ParseAssignments(const MsgEncodeOptions& o, const LoadedDict& d,
+                                         unsigned userCp) {
+    auto structId = static_cast<unsigned short>(o.structId);
+    StructFields fields = FieldsOf(d, structId, userCp);
+    std::vector<Assignment> list;
+    for (std::size_t i = 0; i < o.assignments.size(); ++i) {
+        const std::string& arg = o.assignments[i];
+        std::size_t eq = arg.find('=');
+        if (eq == std::string::npos || eq == 0)
+            throw ToolError("argument " + std::to_string(i + 1) + " '" + arg +
+                            "': expected FIELD=VALUE");
+        Assignment a;
+        a.field = arg.substr(0, eq);
+        a.id = ResolveField(a.field, fields, d.ix != nullptr, structId, arg);
+        a.value = ToCodePage(arg.substr(eq + 1), userCp, "argument '" + arg + "'");
+        if (a.id == 0) a.field = ToCodePage(a.field, userCp, "argument '" + arg + "'");
+        list.push_back(a);
+    }
+    for (const std::string& s : o.secret) {
+        unsigned short id = ResolveField(s, fields, d.ix != nullptr, structId, "--secret " + s);
+        bool used = false;
+        for (Assignment& a : list)
+            if ((id && a.id == id) || (!id && a.field == s)) used = a.secret = true;
+        if (!used) throw ToolError("--secret " + s + ": no FIELD=VALUE argument sets it");
+    }
+    return list;
+}
+
+int Encode(const MsgEncodeOptions& o, const GlobalOptions& g) {
+    LoadedDict d = LoadMessageDict(o.dict, o.ix);
+    if (!o.secret.empty() && o.keyFile.empty())
+        throw UsageError("--secret needs --key-file: secret values are encrypted with its key");
+    if (!o.keyFile.empty()) UseKeyFile(o.keyFile);
+    unsigned userCp = UserCodePage(d);
+    if (!IsSupportedCodePage(userCp))
+        throw ToolError(o.dict + ": user code page " + std::to_string(userCp) +
+                        " is not one the tool can convert arguments into");
+    std::vector<Assignment> list = ParseAssignments(o, d, userCp);
+    auto id = static_cast<unsigned short>(o.structId);
+    std::string bytes =
+        d.ix ? EncodeIx(*d.ix, id, o.pkgVersion, list) : EncodeLegacy(*d.legacy, id, list);
+    if (!o.output.empty()) {
+        WriteOutput(o.output, bytes);
+    } else if (o.raw) {
+        WriteStdout(bytes);
+    } else {
+        // The text without its NUL, readably.
+        WriteStdout(ReadableWire(std::string_view(bytes).substr(0, bytes.size() - 1),
+                                 g.ShownCodePage(UserCodePage(d))));
+    }
+    return 0;
+}
+
 }  // namespace
 
-void AddMsgCommands(CLI::App& app, const GlobalOptions&, Run& run) {
+void AddMsgCommands(CLI::App& app, const GlobalOptions& global, Run& run) {
     CLI::App* msg = app.add_subcommand("msg", "Decode or encode a legacy message or IX package");
     msg->require_subcommand(1);
 
@@ -44,9 +216,7 @@ void AddMsgCommands(CLI::App& app, const GlobalOptions&, Run& run) {
                   "<secret>");
     d->add_flag("--json", dec->json, "write one JSON document instead of the tables");
     d->add_option("FILE", dec->file, "the captured bytes (- or absent: standard input)");
-    d->callback([dec, &run] {
-        run = []() -> int { throw ToolError("msg decode: not available in this build yet"); };
-    });
+    d->callback([dec, &global, &run] { run = [dec, &global] { return Decode(*dec, global); }; });
 
     auto enc = std::make_shared<MsgEncodeOptions>();
     CLI::App* e = msg->add_subcommand("encode", "Write a request from FIELD=VALUE arguments");
@@ -68,9 +238,7 @@ void AddMsgCommands(CLI::App& app, const GlobalOptions&, Run& run) {
                   "a value: FIELD is a field ID or description (legacy), a field ID or a key "
                   "(IX); VALUE is UTF-8 text")
         ->required();
-    e->callback([enc, &run] {
-        run = []() -> int { throw ToolError("msg encode: not available in this build yet"); };
-    });
+    e->callback([enc, &global, &run] { run = [enc, &global] { return Encode(*enc, global); }; });
 }
 
 }  // namespace tool

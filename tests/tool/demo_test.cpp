@@ -1,0 +1,45 @@
+// rovodivur demo: the whole exchange on the sample dictionary, as scripts/demo shows it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "JsonReader.h"
+#include "ToolRunner.h"
+
+namespace {
+
+TEST(Demo, PrintsTheExchanges) {
+    ToolResult r = RunTool({"demo"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, Expected("demo.txt", r.out));
+}
+
+TEST(Demo, JsonCarriesEveryStepDecoded) {
+    ToolResult r = RunTool({"demo", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    JsonValue v;
+    std::string error;
+    ASSERT_TRUE(ParseJson(r.out, v, error)) << error;
+    const JsonValue& steps = v["steps"];
+    ASSERT_GE(steps.items.size(), 3u);
+    const JsonValue& request = steps[1]["decoded"];
+    EXPECT_EQ(request["struct"].number, 108);
+    EXPECT_EQ(request["records"][0][0].text, "8A3F2C9D");  // filled from the cache
+    EXPECT_TRUE(request["records"][0][1]["secret"].boolean);
+    const JsonValue& answer = steps[2]["decoded"];
+    EXPECT_EQ(answer["return"]["total"].number, 3);
+    EXPECT_EQ(answer["return"]["nextPage"].text, "PA0003");
+    EXPECT_EQ(answer["records"].items.size(), 3u);
+    EXPECT_EQ(answer["attachment"]["size"].number, 5);
+}
+
+TEST(Demo, MissingSampleFolderIsRefused) {
+    ToolResult r = RunTool({"demo", "--examples", "/nonexistent"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "rovodivur: /nonexistent/trading_session.xml: cannot open the sample "
+              "dictionary (--examples names its folder)\n");
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// rovodivur msg encode / msg decode with the sample trading dictionary.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "JsonReader.h"
+#include "ToolRunner.h"
+
+namespace {
+
+const std::string kDict = "examples/trading_session.xml";
+
+// A key file for the secret values of these tests.
+std::string KeyFile() {
+    std::string path = ScratchPath("field.key");
+    WriteFileBytes(path, "00112233 44556677\n8899aabb ccddeeff\n");
+    return path;
+}
+
+// The sample dictionary as a legacy image.
+std::string LegacyImage() {
+    std::string path = ScratchPath("msg_trading.img");
+    RunTool({"dict", "convert", kDict, "--to", "legacy-image", "-o", path});
+    return path;
+}
+
+TEST(MsgEncode, LegacyRequestByIdAndDescription) {
+    // 营业部 is the description of field 1004; 张三 is converted to GBK on its way in.
+    ToolResult r = RunTool({"msg", "encode", "--dict", kDict, "--struct", "100", "1001=12345678",
+                            "\xE8\x90\xA5\xE4\xB8\x9A\xE9\x83\xA8=0101", "1002=a|b"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "12345678|a\\sb|0101|\n");
+}
+
+TEST(MsgEncode, RawAndOutputFileHoldTheWireBytes) {
+    std::string file = ScratchPath("req.bin");
+    std::vector<std::string> args = {"msg",      "encode", "--dict",      kDict,
+                                     "--struct", "102",    "1011=600000", "1010=SH"};
+    ToolResult raw =
+        RunTool({args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7], "--raw"});
+    EXPECT_EQ(raw.out, std::string("|SH|600000|\r\n\0", 14));
+    args.insert(args.end(), {"-o", file});
+    EXPECT_EQ(RunTool(args).status, 0);
+    EXPECT_EQ(ReadFileBytes(file), raw.out);
+}
+
+TEST(MsgDecode, SecretValueNeedsTheKey) {
+    std::string key = KeyFile(), file = ScratchPath("login.bin");
+    ToolResult enc = RunTool({"msg", "encode", "--dict", kDict, "--struct", "100", "1001=12345678",
+                              "1002=pass", "--secret", "1002", "--key-file", key, "-o", file});
+    ASSERT_EQ(enc.status, 0) << enc.err;
+    ToolResult locked = RunTool({"msg", "decode", "--dict", kDict, "--struct", "100", file});
+    EXPECT_EQ(locked.status, 0) << locked.err;
+    EXPECT_EQ(locked.out, Expected("msg_decode_locked.txt", locked.out));
+    EXPECT_EQ(locked.out.find("pass"), std::string::npos);
+
+    ToolResult open = RunTool(
+        {"msg", "decode", "--dict", kDict, "--struct", "100", "--key-file", key, "--json", file});
+    ASSERT_EQ(open.status, 0) << open.err;
+    JsonValue v;
+    std::string error;
+    ASSERT_TRUE(ParseJson(open.out, v, error)) << error;
+    EXPECT_EQ(v["role"].text, "request");
+    ASSERT_EQ(v["records"].items.size(), 1u);
+    EXPECT_EQ(v["records"][0][0].text, "12345678");
+    EXPECT_EQ(v["records"][0][1]["value"].text, "pass");
+    EXPECT_TRUE(v["records"][0][1]["secret"].boolean);
+    EXPECT_EQ(v["records"][0][2].text, "");
+    EXPECT_EQ(v["fields"][1]["id"].number, 1002);
+}
+
+TEST(MsgDecode, AnswerWithReturnLineFromStandardInput) {
+    std::string answer = "0|ok|2|1004=0101|P7|\r\nA1|09:31:05|\r\nA2|09:32:00|\r\n";
+    ToolResult r = RunTool({"msg", "decode", "--dict", kDict, "--struct", "105"}, answer);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, Expected("msg_decode_answer.txt", r.out));
+}
+
+TEST(MsgDecode, ValueCountsThatDoNotMatchAreNoted) {
+    ToolResult r =
+        RunTool({"msg", "decode", "--dict", kDict, "--struct", "105"}, "0||1|||\r\nA1|\r\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("note: line 2 holds 1 values, the structure has 2 fields"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST(Msg, BadInputIsRefusedWithOneLine) {
+    std::string badKey = ScratchPath("bad.key");
+    WriteFileBytes(badKey, "0011x2");
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"msg", "decode", "--dict", kDict},
+         "",
+         2,
+         "rovodivur: a legacy message does not carry its structure ID: give --struct\n"},
+        {{"msg", "decode", "--dict", kDict, "--struct", "105"},
+         "hello\n",
+         1,
+         "rovodivur: standard input: not a legacy message (no line end CR LF in its 6 bytes of "
+         "text)\n"},
+        {{"msg", "decode", "--dict", kDict, "--struct", "999"},
+         "a|\r\n",
+         1,
+         "rovodivur: structure 999: not in the dictionary\n"},
+        {{"msg", "decode", "--dict", kDict, "--struct", "105"},
+         "A1|09:31:05|\r\n",
+         1,
+         "rovodivur: standard input: line 1 is not a return line (a return line has 5 values, "
+         "this one 2)\n"},
+        {{"msg", "decode", "--dict", LegacyImage(), "--struct", "105", "--ix"},
+         "",
+         1,
+         "rovodivur: " + LegacyImage() + ": a legacy dictionary; --ix needs an IX one\n"},
+        {{"msg", "decode", "--dict", "examples/none.xml", "--struct", "105"},
+         "",
+         1,
+         "rovodivur: examples/none.xml: cannot open: No such file or directory\n"},
+        {{"msg", "encode", "--dict", kDict, "--struct", "100", "9999=x"},
+         "",
+         1,
+         "rovodivur: argument '9999=x': field 9999 is not in structure 100\n"},
+        {{"msg", "encode", "--dict", kDict, "--struct", "100", "foo=x"},
+         "",
+         1,
+         "rovodivur: argument 'foo=x': structure 100 has no field with ID or description "
+         "'foo'\n"},
+        {{"msg", "encode", "--dict", kDict, "--struct", "100", "1001=1", "abc"},
+         "",
+         1,
+         "rovodivur: argument 2 'abc': expected FIELD=VALUE\n"},
+        {{"msg", "encode", "--dict", kDict, "--struct", "100", "=abc"},
+         "",
+         1,
+         "rovodivur: argument 1 '=abc': expected FIELD=VALUE\n"},
+        {{"msg", "encode", "--dict", kDict, "--struct", "101", "1001=1"}, "", 0, ""},
+        {{"msg", "encode", "--dict", kDict, "--struct", "777", "1001=1"},
+         "",
+         1,
+         "rovodivur: structure 777: not in " + kDict + "\n"},
+        {{"msg", "encode", "--dict", kDict, "--struct", "100", "1002=x", "--secret", "1002"},
+         "",
+         2,
+         "rovodivur: --secret needs --key-file: secret values are encrypted with its key\n"},
+        {{"msg", "encode", "--dict", kDict, "--struct", "100", "1001=x", "--secret", "1002",
+          "--key-file", KeyFile()},
+         "",
+         1,
+         "rovodivur: --secret 1002: no FIELD=VALUE argument sets it\n"},
+        {{"msg", "encode", "--dict", kDict, "--struct", "100", "1002=x", "--secret", "1002",
+          "--key-file", badKey},
+         "",
+         1,
+         "rovodivur: " + badKey + ": byte offset 4: not a hex digit\n"},
+        {{"msg", "encode", "--dict", kDict, "--struct", "100", "1001=\xF0\x9F\x98\x80"},
+         "",
+         1,
+         "rovodivur: argument '1001=\xF0\x9F\x98\x80': holds a character that code page 936 "
+         "cannot represent\n"},
+    };
+    for (const auto& c : cases) {
+        ToolResult r = RunTool(c.args, c.input);
+        EXPECT_EQ(r.status, c.status) << c.err;
+        EXPECT_EQ(r.err, c.err);
+        if (c.status != 0) {
+            EXPECT_EQ(r.out, "");
+        }
+    }
+}
+
+}  // namespace

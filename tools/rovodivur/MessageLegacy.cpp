@@ -1,0 +1,84 @@
+// Reading and writing legacy messages (CZuVezaon).
+#include <climits>
+
+#include "Display.h"
+#include "Message.h"
+#include "MessageRead.h"
+#include "ToolError.h"
+
+namespace tool {
+
+DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string bytes,
+                            const DecodeSettings& s) {
+    Terminate(bytes);
+    const std::string text(bytes.c_str());
+    if (text.find("\r\n") == std::string::npos)
+        throw ToolError(s.what + ": not a legacy message (no line end CR LF in its " +
+                        std::to_string(text.size()) + " bytes of text)");
+    CZuVezaon msg(&dict);
+    if (msg.CreateStructToRead(structId, bytes.data(), bytes.size()) != 0)
+        throw ToolError("structure " + std::to_string(structId) + ": not in the dictionary");
+
+    DecodedMessage m;
+    m.structId = structId;
+    m.role = structId % 2 == 0 ? "request" : "answer";
+    for (long i = 0; i < msg.GetFieldNum(); ++i) {
+        MsgColumn c;
+        c.id = msg.GetFieldIDAt(static_cast<unsigned short>(i));
+        c.description = DescText(msg.GetFieldInfoAt(static_cast<unsigned short>(i)), s.codePage);
+        m.columns.push_back(c);
+    }
+    std::vector<char> area(kValueArea);
+    if (structId % 2 == 1) {
+        if (SeparatorsInLine(text, 0) < 5)
+            throw ToolError(s.what +
+                            ": line 1 is not a return line (a return line has 5 "
+                            "values, this one " +
+                            std::to_string(SeparatorsInLine(text, 0)) + ")");
+        m.hasReturn = true;
+        m.returnNo = msg.GetReturnNo();
+        m.total = msg.GetTotalReturn();
+        m.errmsg = ReturnText(Text(msg.GetErrmsg(area.data(), kValueArea)), s.codePage);
+        m.cookies = ReturnText(Text(msg.GetCookies(area.data(), kValueArea)), s.codePage);
+        m.nextPage = ReturnText(Text(msg.GetNextPageId(area.data(), kValueArea)), s.codePage);
+    }
+    // A request carries its values from line 0 on, an answer from line 1 (after the return
+    // line); the empty end after the last line end is no record.
+    for (unsigned short line = m.hasReturn ? 1 : 0;; ++line) {
+        unsigned long offset = msg.GetLineOffset(line);
+        if (offset == ULONG_MAX || offset >= text.size()) break;
+        CheckValueCount(m, text, offset, line + 1u);
+        std::vector<MsgValue> record;
+        for (std::size_t i = 0; i < m.columns.size(); ++i) {
+            auto read = [&](bool secret) {
+                return Text(msg.GetItemValue(static_cast<unsigned short>(i), area.data(),
+                                             kValueArea, secret ? 1 : 0, offset));
+            };
+            record.push_back(DecodeValue(read, s));
+        }
+        m.records.push_back(record);
+    }
+    m.hasAttachment = msg.GetAttachPtr() != nullptr;
+    m.attachmentSize = msg.GetAttachSize();
+    return m;
+}
+
+std::string EncodeLegacy(CKzDict2& dict, unsigned short structId,
+                         const std::vector<Assignment>& list) {
+    std::string buf(kRequestBuffer, '\0');
+    CZuVezaon msg(&dict);
+    if (msg.CreateStruct(structId, buf.data(), buf.size()) != 0)
+        throw ToolError("structure " + std::to_string(structId) + ": not in the dictionary");
+    msg.InitBuffer();
+    for (const Assignment& a : list) {
+        if (msg.SetItemValue(a.id, a.value.c_str(), a.secret ? 1 : 0) != 1)
+            throw ToolError("field " + a.field + ": " +
+                            FailureText(msg.GetLastFatalError(), msg.GetLastCommonError()));
+    }
+    if (msg.AddLine() != 1)
+        throw ToolError(FailureText(msg.GetLastFatalError(), msg.GetLastCommonError()));
+    buf.resize(msg.GetUsedBufferLen());
+    return buf;
+}
+
+}  // namespace tool

@@ -1,0 +1,39 @@
+// Helpers the two message readers share: value decoding with the secret rule, field
+// descriptions, the checks on a received text.
+#ifndef ROVODIVUR_TOOL_MESSAGEREAD_H
+#define ROVODIVUR_TOOL_MESSAGEREAD_H
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Message.h"
+
+namespace tool {
+
+// Values are 16-bit long in both message generations.
+constexpr unsigned short kValueArea = 65535;
+
+// `read(secret)` reads the value as text, decrypted or not; nullopt when it is absent.
+MsgValue DecodeValue(const std::function<std::optional<std::string>(bool)>& read,
+                     const DecodeSettings& s);
+
+std::string DescText(const tagFIELDINFO* f, unsigned codePage);
+std::optional<std::string> Text(const char* p);
+std::string ReturnText(const std::optional<std::string>& t, unsigned codePage);
+
+// A received text ends at its NUL; a capture without one gets it here.
+void Terminate(std::string& bytes);
+
+// Separators of the line at `offset` (up to its CR).
+std::size_t SeparatorsInLine(const std::string& text, std::size_t offset);
+// Notes a line whose value count differs from the structure's field count.
+void CheckValueCount(DecodedMessage& m, const std::string& text, std::size_t offset,
+                     std::size_t line);
+
+// "the library recorded fatal error 1" and the like, for a refused request.
+std::string FailureText(unsigned long fatal, unsigned long common);
+
+}  // namespace tool
+
+#endif  // ROVODIVUR_TOOL_MESSAGEREAD_H
