@@ -101,7 +101,7 @@ TEST(Base64, DecodeReadsOnlyTheGivenLength) {
 TEST(Base64, MatchesOpenSslOnRandomData) {
     std::mt19937 rng(1234);
     for (int round = 0; round < 300; ++round) {
-        const std::size_t len = rng() % 200;
+        const std::size_t len = rng() % (round < 200 ? 200 : 3000);
         std::string src(len, '\0');
         for (char& c : src) c = static_cast<char>(rng());
         std::vector<unsigned char> ref(len / 3 * 4 + 8);
@@ -112,4 +112,23 @@ TEST(Base64, MatchesOpenSslOnRandomData) {
         ASSERT_EQ(Encode(src, refLen + 1).bytes, expected);
         ASSERT_EQ(Decode(expected, static_cast<int>(len)).bytes, src);
     }
+}
+
+TEST(Base64, ABadCharacterAnywhereInALongTextIsRejected) {
+    std::string bytes(300, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    const std::string text = Encode(bytes, 401).bytes;
+    ASSERT_EQ(text.size(), 400u);
+    for (const char bad : {'\0', '=', '-', '_', ' ', '\x80', '\xFF', '.'}) {
+        for (std::size_t at = 0; at < text.size(); at += 13) {
+            std::string broken = text;
+            broken[at] = bad;
+            // '=' closing a group is padding (a padded group may stand mid-text).
+            if (bad == '=' && at % 4 == 3) continue;
+            EXPECT_EQ(Decode(broken, 300).result, -1) << int(bad) << " at " << at;
+        }
+    }
+    // The same text decodes into exactly its size, and not into one byte less.
+    EXPECT_EQ(Decode(text, 300).bytes, bytes);
+    EXPECT_EQ(Decode(text, 299).result, -1);
 }

@@ -1,9 +1,9 @@
-// Escape and 4X codecs. The escape loops scan 16 bytes at a time for bytes that need an
+// Escape and 4X codecs. The escape loops scan 16 or 64 bytes at a time for bytes that need an
 // escape (or, when decoding, for backslashes) and copy clean runs whole, because almost every
 // value written or read by the message classes passes through here.
 #include "codecs/Escape.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cstddef>
 #include <cstring>
@@ -24,6 +24,10 @@ constexpr unsigned char kSeparatorByte = '|';
 constexpr unsigned char kSeparatorLetter = 's';
 
 constexpr std::size_t kChunk = 16;
+// Clean text is copied in blocks of this many bytes while no byte of a block needs work:
+// 128 with AVX2, then 64 with SSE2 for what is left.
+constexpr std::size_t kBlock = 64;
+constexpr std::size_t kWideBlock = 128;
 
 // Bit i set when byte i of the chunk needs an escape: below 0x10, backslash or separator.
 inline unsigned EscapableMask(__m128i v) {
@@ -48,24 +52,101 @@ inline void StoreChunk(unsigned char* p, __m128i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 
-// Copies the bytes in front of the first one that Mask marks, whole chunks at a time, and
-// returns their number. It stops early (possibly at 0) where fewer than a chunk of input or
-// of output room remain; the caller goes on byte by byte there. The output position never
-// runs ahead of the input, and each chunk is loaded before it is stored, so src may equal dst.
+// Block copiers: copy whole blocks from src + done to dst + done while a block
+// has no marked byte and the input and the room hold a whole block; return the new done.
+typedef std::size_t (*BlockCopier)(const unsigned char* src, std::size_t srcLeft,
+                                   unsigned char* dst, std::size_t dstLeft, std::size_t done);
+
+template <unsigned (*Mask)(__m128i)>
+std::size_t CopyCleanBlocksSse2(const unsigned char* src, std::size_t srcLeft, unsigned char* dst,
+                                std::size_t dstLeft, std::size_t done) {
+    while (srcLeft - done >= kBlock && dstLeft - done >= kBlock) {
+        const __m128i a = LoadChunk(src + done), b = LoadChunk(src + done + 16),
+                      c = LoadChunk(src + done + 32), d = LoadChunk(src + done + 48);
+        if ((Mask(a) | Mask(b) | Mask(c) | Mask(d)) != 0) break;
+        StoreChunk(dst + done, a);
+        StoreChunk(dst + done + 16, b);
+        StoreChunk(dst + done + 32, c);
+        StoreChunk(dst + done + 48, d);
+        done += kBlock;
+    }
+    return done;
+}
+
+// Bytes below 0x10, and the backslash and the separator, which differ from each other only
+// in bit 0x20.
+static_assert((kEscapeMark | 0x20) == kSeparatorByte, "one compare finds both marks");
+
+__attribute__((target("avx2"))) inline __m256i EscapableBytes256(__m256i v) {
+    const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(0x0F)), v);
+    const __m256i marks = _mm256_cmpeq_epi8(_mm256_or_si256(v, _mm256_set1_epi8(0x20)),
+                                            _mm256_set1_epi8(char(kSeparatorByte)));
+    return _mm256_or_si256(control, marks);
+}
+
+__attribute__((target("avx2"))) inline __m256i Backslashes256(__m256i v) {
+    return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(kEscapeMark)));
+}
+
+template <__m256i (*Marked)(__m256i)>
+__attribute__((target("avx2"))) std::size_t CopyCleanBlocksAvx2(const unsigned char* src,
+                                                                std::size_t srcLeft,
+                                                                unsigned char* dst,
+                                                                std::size_t dstLeft,
+                                                                std::size_t done) {
+    const std::size_t limit = srcLeft < dstLeft ? srcLeft : dstLeft;
+    while (limit - done >= kWideBlock) {
+        __m256i v[kWideBlock / 32];
+        __m256i marked = _mm256_setzero_si256();
+        for (std::size_t k = 0; k < kWideBlock / 32; ++k) {
+            v[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + done + 32 * k));
+            marked = _mm256_or_si256(marked, Marked(v[k]));
+        }
+        if (!_mm256_testz_si256(marked, marked)) break;
+        for (std::size_t k = 0; k < kWideBlock / 32; ++k) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + done + 32 * k), v[k]);
+        }
+        done += kWideBlock;
+    }
+    return done;
+}
+
+// The wide copiers, chosen at load (BuildEscapeTables) by what the processor offers: AVX2,
+// or none (SSE2, which every x86-64 processor has, takes all blocks then).
+std::size_t NoWideBlocks(const unsigned char*, std::size_t, unsigned char*, std::size_t,
+                         std::size_t done) {
+    return done;
+}
+BlockCopier g_copyUnescapedBlocks = &NoWideBlocks;
+BlockCopier g_copyBackslashFreeBlocks = &NoWideBlocks;
+
+// Copies the bytes in front of the first one that Mask marks and returns their number. It
+// stops early (possibly at 0) where fewer than a chunk of input or of output room remain; the
+// caller goes on byte by byte there. The output never runs ahead of the input and each chunk
+// is loaded before it is stored, so src may equal dst.
+//
+// In front of a marked byte, the whole chunk is stored when at least wholeStoreLeft input
+// bytes remain: the caller guarantees that its output then covers those 16 bytes anyway.
+// That saves a copy of a variable length; otherwise only the clean bytes are written.
 template <unsigned (*Mask)(__m128i)>
 std::size_t CopyCleanRun(const unsigned char* src, std::size_t srcLeft, unsigned char* dst,
-                         std::size_t dstLeft) {
+                         std::size_t dstLeft, BlockCopier copyBlocks, std::size_t wholeStoreLeft) {
     std::size_t done = 0;
     while (srcLeft - done >= kChunk && dstLeft - done >= kChunk) {
         const __m128i v = LoadChunk(src + done);
         const unsigned mask = Mask(v);
         if (mask != 0) {
             const std::size_t run = static_cast<std::size_t>(__builtin_ctz(mask));
-            std::memmove(dst + done, src + done, run);
+            if (srcLeft - done >= wholeStoreLeft) {
+                StoreChunk(dst + done, v);
+            } else {
+                std::memmove(dst + done, src + done, run);
+            }
             return done + run;
         }
         StoreChunk(dst + done, v);
-        done += kChunk;
+        done = copyBlocks(src, srcLeft, dst, dstLeft, done + kChunk);
+        done = CopyCleanBlocksSse2<Mask>(src, srcLeft, dst, dstLeft, done);
     }
     return done;
 }
@@ -73,6 +154,11 @@ std::size_t CopyCleanRun(const unsigned char* src, std::size_t srcLeft, unsigned
 }  // namespace
 
 void BuildEscapeTables() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) {
+        g_copyUnescapedBlocks = &CopyCleanBlocksAvx2<EscapableBytes256>;
+        g_copyBackslashFreeBlocks = &CopyCleanBlocksAvx2<Backslashes256>;
+    }
     std::memset(g_escapeEncode, kNoEscape, sizeof(g_escapeEncode));
     for (int b = 0; b < 16; ++b) g_escapeEncode[b] = static_cast<unsigned char>(kControlLetters[b]);
     g_escapeEncode[kEscapeMark] = kEscapeMark;
@@ -95,8 +181,10 @@ int EscapeEncode(const void* pSrc, unsigned long dwSrcLen, char* pszDst, int nDs
     std::size_t out = 0;
 
     while (in < n) {
-        const std::size_t run =
-            CopyCleanRun<EscapableMask>(src + in, n - in, dst + out, size - out);
+        // Every input byte gives at least one output byte, so the output from here on covers
+        // at least the next 16 bytes whenever 16 input bytes remain.
+        const std::size_t run = CopyCleanRun<EscapableMask>(src + in, n - in, dst + out, size - out,
+                                                            g_copyUnescapedBlocks, kChunk);
         in += run;
         out += run;
         if (in == n) break;
@@ -125,10 +213,15 @@ int EscapeDecode(const char* pszSrc, int nSrcLen, void* pDst, int nDstSize) {
     const std::size_t size = static_cast<std::size_t>(nDstSize);
     std::size_t in = 0;
     std::size_t out = 0;
+    // Two input bytes give at least one output byte, so 32 remaining input bytes mean 16 more
+    // output bytes. In place (or overlapping), a whole-chunk store could overwrite input not
+    // yet read: never then.
+    const bool apart = dst + size <= src || src + n <= dst;
+    const std::size_t wholeStoreLeft = apart ? 2 * kChunk : static_cast<std::size_t>(-1);
 
     while (in < n) {
-        const std::size_t run =
-            CopyCleanRun<BackslashMask>(src + in, n - in, dst + out, size - out);
+        const std::size_t run = CopyCleanRun<BackslashMask>(
+            src + in, n - in, dst + out, size - out, g_copyBackslashFreeBlocks, wholeStoreLeft);
         in += run;
         out += run;
         if (in == n) break;
