@@ -1,6 +1,7 @@
 #include "util/XMLDocument.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -39,6 +40,38 @@ inline char* SkipBlanks(char* p) {
 inline char* ScanName(char* p) {
     while (!(ClassOf(*p) & kNameEnd)) ++p;
     return p;
+}
+
+// The document's copy carries this many zero bytes behind its terminating NUL, so a scan may
+// load a whole word at any position up to the NUL without leaving the allocation.
+constexpr std::size_t kTextPadding = sizeof(uint64_t);
+
+// The next c (never NUL) from p on, or null when the text's NUL comes first. Eight bytes at a
+// time: values and texts are mostly short, and a word test beats both a byte loop and a
+// library call's setup.
+inline char* FindChar(char* p, char c) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    const uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+    for (;; p += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        uint64_t other = word ^ pattern;
+        // A byte's high bit marks a zero byte (or c); false marks appear only above the first
+        // true one, so the lowest mark is exact.
+        uint64_t marks = ((word - kOnes) & ~word & kHighs) | ((other - kOnes) & ~other & kHighs);
+        if (marks) {
+            p += static_cast<unsigned>(__builtin_ctzll(marks)) / 8;  // bytes are little-endian
+            return *p == c ? p : nullptr;
+        }
+    }
+}
+
+// A zeroed-tail buffer for a text of nLen bytes, or null.
+char* NewTextCopy(std::size_t nLen) {
+    char* text = static_cast<char*>(RvMalloc(nLen + 1 + kTextPadding));
+    if (text) std::memset(text + nLen, 0, 1 + kTextPadding);
+    return text;
 }
 
 inline unsigned char FoldCase(unsigned char c) {
@@ -148,10 +181,9 @@ static_assert(sizeof(tagXMLNODE) % alignof(tagXMLNODE) == 0 &&
 int CXMLDocument::LoadBuffer(const char* pText, long nLen) {
     Clear();
     if (!pText || nLen < 0) return 0;
-    char* text = static_cast<char*>(RvMalloc(static_cast<std::size_t>(nLen) + 1));
+    char* text = NewTextCopy(static_cast<std::size_t>(nLen));
     if (!text) return 0;
     std::memcpy(text, pText, static_cast<std::size_t>(nLen));
-    text[nLen] = '\0';
     m_pszText = text;
     m_nTextLen = nLen;
     return ParseOwnedText();
@@ -170,7 +202,7 @@ int CXMLDocument::LoadFile(const char* pszPath) {
     }
     // The file is read straight into the document's own copy: one allocation and no second
     // copy, then the same parser as LoadBuffer.
-    char* text = static_cast<char*>(RvMalloc(static_cast<std::size_t>(len) + 1));
+    char* text = NewTextCopy(static_cast<std::size_t>(len));
     if (!text) {
         std::fclose(file);
         return 0;
@@ -182,7 +214,8 @@ int CXMLDocument::LoadFile(const char* pszPath) {
         RvFree(text);
         return 0;
     }
-    text[got] = '\0';
+    // A file that shrank since its length was taken: the zero tail starts at its real end.
+    std::memset(text + got, 0, static_cast<std::size_t>(len) - got + 1 + kTextPadding);
     m_pszText = text;
     m_nTextLen = static_cast<long>(got);
     return ParseOwnedText();
@@ -234,7 +267,7 @@ int CXMLDocument::Parse() {
         if (*p == '\0') break;  // the end, or an embedded NUL that ends the document early
 
         if (*p != '<') {
-            char* lt = std::strchr(p, '<');
+            char* lt = FindChar(p, '<');
             if (!lt || !current) return 0;  // unterminated text, or text at the top level
             char* end = lt;
             while (ClassOf(end[-1]) & kBlank) --end;  // stops at p, which is not a blank
@@ -253,7 +286,7 @@ int CXMLDocument::Parse() {
         if (next == '/') {
             char* name = SkipBlanks(p + 2);
             if (*name == '\0' || *name == '>') return 0;
-            char* gt = std::strchr(name, '>');
+            char* gt = FindChar(name, '>');
             if (!gt || !current) return 0;
             char* end = gt;
             while (ClassOf(end[-1]) & kBlank) --end;
@@ -296,7 +329,7 @@ int CXMLDocument::Parse() {
             // Verbatim up to the same quote: the other quote, '<', '>', '&' and line breaks
             // belong to the value.
             char* value = q + 1;
-            char* valueEnd = std::strchr(value, quote);
+            char* valueEnd = FindChar(value, quote);
             if (!valueEnd) return 0;
             *attrNameEnd = '\0';
             *valueEnd = '\0';
