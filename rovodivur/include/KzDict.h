@@ -95,6 +95,8 @@ protected:
 
 private:
     friend class CKzDict2;
+    // Its loader indexes the dictionary's own tables once instead of searching them per entry.
+    friend class rovodivur::CFielderMapper;
     CKzDict2* m_pExtended;
 };
 

@@ -99,6 +99,22 @@ TEST_F(MapperTest, SeqRepeatsAndForeignFieldsMapOnceOrNotAtAll) {
     EXPECT_EQ(4, past);
 }
 
+TEST_F(MapperTest, RepeatedDictionaryFieldsAreTakenInTheirOrder) {
+    unsigned short id = 30;
+    IDs list{100, 101, 100, 101};
+    ASSERT_EQ(1, m_dict.RegisterStructNonStd(&id, 1));
+    ASSERT_EQ(1, m_dict.RegisterStructField(30, list.data(), 4));
+    ASSERT_EQ(1, Load(Mapper("<Mapper ID='700' As='101'/><Mapper ID='700' As='100'/>",
+                             "<Mapper ID='30' Seq='100,700,100,100,700,700'/>")));
+    // 700 stands for 101, the base of its first rename.
+    EXPECT_EQ((IDs{100, 700, 100, 700}), ShownList(m_dict, 30));
+    EXPECT_EQ(0, MappedIndex(30, 0));
+    EXPECT_EQ(1, MappedIndex(30, 1));
+    EXPECT_EQ(2, MappedIndex(30, 2));
+    EXPECT_EQ(3, MappedIndex(30, 3));
+    EXPECT_EQ(2, m_dict.GetFieldInfo(700)->m_cType);  // the first record of 700: QTY's
+}
+
 TEST_F(MapperTest, HideOtherKeepsOnlyListedAndHiddenFields) {
     AddWideStructure();
     ASSERT_EQ(1, Load(Mapper("",

@@ -253,28 +253,24 @@ int CKzDict::OverrideAnswerStructField(unsigned short wStructID, const unsigned 
 }
 
 int CKzDict::CompressDict() {
-    // First registration index of every structure ID, so each answer finds its request
-    // without searching the table again.
-    constexpr unsigned short kAbsent = 0xFFFF;  // no table index reaches 65535
-    unsigned short* pFirstIndex = RvAllocArray<unsigned short>(65536);
-    if (!pFirstIndex) return 0;
-    for (std::size_t id = 0; id < 65536; ++id) pFirstIndex[id] = kAbsent;
-    for (unsigned short i = m_wStructInfoNum; i-- > 0;)
-        pFirstIndex[m_pStructInfos[i].m_wStructID] = i;
+    // Each answer finds its request without searching the table again.
+    rovodivur::FirstIndexTable firstStruct;
+    if (!firstStruct.Build(m_wStructInfoNum,
+                           [this](std::size_t i) { return m_pStructInfos[i].m_wStructID; }))
+        return 0;
 
     IdSet usedStructs;  // by table index
     IdSet usedFieldIDs;
     for (unsigned short i = 0; i < m_wStructInfoNum; ++i) {
         const tagKZSTRUCT_INFO& answer = m_pStructInfos[i];
         if (IsRequestID(answer.m_wStructID) || answer.m_wFieldNum == 0) continue;
-        unsigned short req = pFirstIndex[answer.m_wStructID - 1];
-        if (req == kAbsent) continue;
+        long req = firstStruct.Find(static_cast<unsigned short>(answer.m_wStructID - 1));
+        if (req < 0) continue;
         usedStructs.set(i);
         usedStructs.set(req);
         CollectListIDs(m_pStructInfos[req], usedFieldIDs);
         CollectListIDs(answer, usedFieldIDs);
     }
-    RvFree(pFirstIndex);
 
     std::size_t kept = 0;
     for (unsigned short i = 0; i < m_wStructInfoNum; ++i) {

@@ -38,6 +38,36 @@ void FreeStructTable(tagKZSTRUCT_INFO* pInfos, std::size_t n);
 // short.
 bool CloneStructTable(const tagKZSTRUCT_INFO* pSrc, std::size_t n, tagKZSTRUCT_INFO*& pOut);
 
+// The position of the first record with each 16-bit ID (128 KB), built once for a run of
+// lookups that would otherwise search a table once per question.
+class FirstIndexTable {
+public:
+    FirstIndexTable() = default;
+    FirstIndexTable(const FirstIndexTable&) = delete;
+    FirstIndexTable& operator=(const FirstIndexTable&) = delete;
+    ~FirstIndexTable() { RvFree(m_pwIndex); }
+
+    // idAt(i) gives the ID of record i of n (n at most 65535); false when memory is short.
+    template <class IdAt>
+    bool Build(std::size_t n, IdAt idAt) {
+        RvFree(m_pwIndex);
+        m_pwIndex = RvAllocArray<unsigned short>(kIdCount);
+        if (!m_pwIndex) return false;
+        for (std::size_t id = 0; id < kIdCount; ++id) m_pwIndex[id] = kAbsent;
+        for (std::size_t i = n; i-- > 0;) m_pwIndex[idAt(i)] = static_cast<unsigned short>(i);
+        return true;
+    }
+    // The first position of that ID, -1 when none.
+    long Find(unsigned short wID) const {
+        return m_pwIndex[wID] == kAbsent ? -1 : static_cast<long>(m_pwIndex[wID]);
+    }
+
+private:
+    static constexpr std::size_t kIdCount = 65536;
+    static constexpr unsigned short kAbsent = 0xFFFF;  // no table position reaches 65535
+    unsigned short* m_pwIndex = nullptr;
+};
+
 // Makes a field caption safe to hand to text functions: byte 20 of the 21 is always NUL.
 inline void TerminateDesc(tagFIELDINFO& info) {
     info.m_szDesc[sizeof(info.m_szDesc) - 1] = '\0';
