@@ -127,8 +127,9 @@ public:
             m_pwByID, m_pwByID + m_n, wFieldID,
             [pwFields](unsigned short j, unsigned short id) { return pwFields[j] < id; });
         std::size_t run = static_cast<std::size_t>(pRun - m_pwByID);
+        if (run == m_n || pwFields[m_pwByID[run]] != wFieldID) return false;
         std::size_t k = run + m_pwTakenInRun[run];
-        if (k >= m_n || m_pwFields[m_pwByID[k]] != wFieldID) return false;
+        if (k >= m_n || pwFields[m_pwByID[k]] != wFieldID) return false;
         ++m_pwTakenInRun[run];
         Take(wItem, m_pwByID[k]);
         return true;
