@@ -97,8 +97,10 @@ public:
     int GetStructInfoWithMap(unsigned short wStructID, long nMaxRefs, tagFIELDREF* pFieldRefs,
                              unsigned short* pwFieldIdxs, unsigned short& wFieldNum,
                              int bUseMapper) const;
-    // Applies the remap rule of a structure to a layout held by the caller: references,
-    // relocation indexes and, optionally, descriptors indexed by relocation index.
+    // Applies the remap rule of a structure to a layout held by the caller: wFieldNum (at
+    // most 128) references and relocation indexes in arrays of max(nMaxRefs, wFieldNum)
+    // entries and, optionally, wFieldNum descriptors indexed by relocation index. A rule that
+    // would make the layout overrun any of them is refused (0, layout unchanged).
     int RemapStructInfo(unsigned short wStructID, long nMaxRefs, tagFIELDREF* pFieldRefs,
                         unsigned short* pwFieldIdxs, tagFIELDINFO* pFieldInfos,
                         unsigned short& wFieldNum) const;

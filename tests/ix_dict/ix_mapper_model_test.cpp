@@ -236,9 +236,12 @@ TEST(IXMapperModel, RemapRefusesWhatWouldOverrun) {
     EXPECT_EQ((std::vector<unsigned short>{100, 101}), l.IDs());
     // Repeats that would make the layout longer than the caller's room are refused in the
     // pass of the unlisted fields too.
-    EXPECT_EQ(0, l.Remap(d, 11, 3));
+    EXPECT_EQ(0, l.Remap(d, 11, 3, false));
     EXPECT_EQ((std::vector<unsigned short>{100, 101}), l.IDs());
-    EXPECT_EQ(1, l.Remap(d, 11, 4));
+    // The caller's descriptors hold its two fields: a longer layout would overrun them.
+    EXPECT_EQ(0, l.Remap(d, 11, 4, true));
+    EXPECT_EQ((std::vector<unsigned short>{100, 101}), l.IDs());
+    EXPECT_EQ(1, l.Remap(d, 11, 4, false));
     EXPECT_EQ((std::vector<unsigned short>{100, 100, 100, 101}), l.IDs());
 
     // A layout above 128 entries is refused.
@@ -275,8 +278,9 @@ TEST(IXMapperModel, RemapRefusesRelocationIndexesOutsideTheDescriptors) {
     d.AddRule(11, {100}, {}, 0);
     d.SetActive(1);
     Layout l({100, 101}, 2);
-    l.idxs[1] = 500;  // e.g. from a hostile image
+    l.idxs[1] = 2;  // one past the caller's two descriptors
     EXPECT_EQ(0, l.Remap(d, 11, 2));
+    EXPECT_EQ(2, l.idxs[1]);
     EXPECT_EQ(1, l.Remap(d, 11, 2, false));  // without descriptors nothing is read by it
 }
 

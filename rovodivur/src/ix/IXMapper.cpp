@@ -171,10 +171,12 @@ int CIXDict::RemapMappedStructInfo(unsigned short wStructID, long nMaxRefs,
 
     tagFIELDINFO aNewInfos[kMaxRemapFields];
     if (pFieldInfos) {
+        // The descriptors describe the caller's layout, one per relocation index below
+        // wFieldNum: neither a read nor the write-back may leave them.
+        if (n > wFieldNum) return 0;
         const tagFIELDINFO* pExt = m_aExtensibleFields.GetData() + pRule->m_dwExtStart;
         for (long k = 0; k < n; ++k) {
-            // Descriptors are indexed by relocation index, which must stay inside them.
-            if (awNewIdxs[k] >= lLimit) return 0;
+            if (awNewIdxs[k] >= wFieldNum) return 0;
             const tagFIELDINFO* pInfo = &pFieldInfos[awNewIdxs[k]];
             for (unsigned int e = 0; e < pRule->m_dwExtNum; ++e) {
                 if (pExt[e].m_wFieldID == pInfo->m_wFieldID) {
