@@ -1,6 +1,7 @@
 // CIXDict: settings, registration and its key rules, lookups, reset, pruning and copies.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <vector>
 
 #include "ROVodiVur.h"
@@ -137,7 +138,7 @@ TEST(IXDict, RegisterStructAndFieldsChecksIDsAndReferences) {
     ASSERT_EQ(1, d.RegisterStructAndFields(100, refs, 3, 0));
     EXPECT_EQ((std::vector<unsigned short>{1, 3, 2}), FieldIDs(d, 100));
     EXPECT_EQ(0, d.RegisterStructAndFields(100, refs, 1, 0));  // present, no replace
-    EXPECT_EQ(3, d.FindBuildinStructInfo(100)->m_wFieldNum);
+    EXPECT_EQ(3, +d.FindBuildinStructInfo(100)->m_wFieldNum);
     ASSERT_EQ(1, d.RegisterStructAndFields(100, refs + 2, 1, 1));
     EXPECT_EQ((std::vector<unsigned short>{2}), FieldIDs(d, 100));
 
@@ -169,12 +170,12 @@ TEST(IXDict, FailingReferenceLeavesPartialStructure) {
         EXPECT_EQ(0, c.RegisterStructAndFields(wID, in.data(), 3, 0));
         const tagIXSTRUCTINFO* p = c.FindBuildinStructInfo(wID);
         ASSERT_NE(nullptr, p);
-        ASSERT_EQ(3, p->m_wFieldNum);
-        EXPECT_EQ(1, p->m_pFieldRefs[0].m_wFieldID);
+        ASSERT_EQ(3, +p->m_wFieldNum);
+        EXPECT_EQ(1, +p->m_pFieldRefs[0].m_wFieldID);
         for (int i = 1; i < 3; ++i) {
-            EXPECT_EQ(0, p->m_pFieldRefs[i].m_wStructID);
-            EXPECT_EQ(0, p->m_pFieldRefs[i].m_wFieldID);
-            EXPECT_EQ(0, p->m_pFieldRefs[i].m_wAliasID);
+            EXPECT_EQ(0, +p->m_pFieldRefs[i].m_wStructID);
+            EXPECT_EQ(0, +p->m_pFieldRefs[i].m_wFieldID);
+            EXPECT_EQ(0, +p->m_pFieldRefs[i].m_wAliasID);
         }
     }
 }
@@ -217,7 +218,7 @@ TEST(IXDict, GetStructInfoWithMapCopiesTheBuiltinLayout) {
     ASSERT_EQ(1, d.GetStructInfoWithMap(100, 10, refs, idxs, wNum, 1));
     ASSERT_EQ(10, wNum);
     for (unsigned short i = 0; i < 10; ++i) {
-        EXPECT_EQ(ids[i], refs[i].m_wFieldID);
+        EXPECT_EQ(ids[i], +refs[i].m_wFieldID);
         EXPECT_EQ(i, idxs[i]);
     }
     EXPECT_EQ(0, d.GetStructInfoWithMap(102, 10, refs, idxs, wNum, 0));
@@ -329,4 +330,25 @@ TEST(IXDict, FailedAssignmentKeepsTheTarget) {
             break;
         }
     }
+}
+
+TEST(IXDict, VersionAndBuildFromBuildTimeTexts) {
+    std::tm t = {};
+    t.tm_year = 2013 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 15;
+    t.tm_hour = 10;
+    t.tm_min = 23;
+    t.tm_sec = 45;
+    const unsigned long time = static_cast<unsigned long>(std::mktime(&t));
+    CIXDict a("Mar 15 2013", "10:23:45");
+    EXPECT_EQ(static_cast<unsigned short>(time >> 16), a.GetVersion());
+    EXPECT_EQ(static_cast<unsigned short>(time), a.GetBuildNo());
+    CIXDict b("2013-03-15 10:23:45");
+    EXPECT_EQ(a.GetVersion(), b.GetVersion());
+    EXPECT_EQ(a.GetBuildNo(), b.GetBuildNo());
+    EXPECT_EQ(4, b.GetDictFormat());
+    CIXDict c("2013-03-15  10:23:45");  // not the shape: 0 and 0
+    EXPECT_EQ(0, c.GetVersion());
+    EXPECT_EQ(0, c.GetBuildNo());
 }

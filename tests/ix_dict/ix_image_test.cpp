@@ -114,8 +114,8 @@ TEST(IXImage, ExampleImageIs107BytesExactly) {
     EXPECT_TRUE(ixtest::SameBytes(*d.FindBuildinFieldInfo(0, 100), *back.FindBuildinFieldInfo(0, 100)));
     const tagIXSTRUCTINFO* s = back.FindBuildinStructInfo(10);
     ASSERT_NE(nullptr, s);
-    ASSERT_EQ(1, s->m_wFieldNum);
-    EXPECT_EQ(100, s->m_pFieldRefs[0].m_wFieldID);
+    ASSERT_EQ(1, +s->m_wFieldNum);
+    EXPECT_EQ(100, +s->m_pFieldRefs[0].m_wFieldID);
     EXPECT_EQ(expected, Export(back, 4));
 }
 
@@ -132,9 +132,9 @@ TEST(IXImage, VersionZeroHasNoFormatWordAndBareFieldIDs) {
     EXPECT_EQ(0, back.GetDictFormat());
     const tagIXSTRUCTINFO* s = back.FindBuildinStructInfo(10);
     ASSERT_NE(nullptr, s);
-    EXPECT_EQ(0, s->m_pFieldRefs[0].m_wStructID);
-    EXPECT_EQ(100, s->m_pFieldRefs[0].m_wFieldID);
-    EXPECT_EQ(0, s->m_pFieldRefs[0].m_wAliasID);
+    EXPECT_EQ(0, +s->m_pFieldRefs[0].m_wStructID);
+    EXPECT_EQ(100, +s->m_pFieldRefs[0].m_wFieldID);
+    EXPECT_EQ(0, +s->m_pFieldRefs[0].m_wAliasID);
 }
 
 TEST(IXImage, OlderVersionsSelectTheirFields) {
@@ -200,7 +200,7 @@ TEST(IXImage, AllVersionsRoundTripWithTheirMapperSection) {
         unsigned short wNum = 0;
         ASSERT_EQ(1, back.GetStructInfoWithMap(10, 4, refs, outIdx, wNum, 1));
         ASSERT_EQ(2, wNum);
-        EXPECT_EQ(900, refs[0].m_wFieldID);
+        EXPECT_EQ(900, +refs[0].m_wFieldID);
         EXPECT_EQ(1, outIdx[0]);
         EXPECT_EQ(0, outIdx[1]);
         EXPECT_EQ(1, back.RuleCount());

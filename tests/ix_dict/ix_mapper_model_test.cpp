@@ -115,14 +115,14 @@ TEST(IXMapperModel, MappedStructuresCarryTheirRelocation) {
     unsigned short wNum = 0;
     // Inactive: the built-in layout answers.
     ASSERT_EQ(1, d.GetStructInfoWithMap(11, 2, out, outIdx, wNum, 1));
-    EXPECT_EQ(100, out[0].m_wFieldID);
+    EXPECT_EQ(100, +out[0].m_wFieldID);
     d.SetActive(1);
     ASSERT_EQ(1, d.GetStructInfoWithMap(11, 2, out, outIdx, wNum, 1));
     ASSERT_EQ(2, wNum);
-    EXPECT_EQ(0, out[0].m_wStructID);
-    EXPECT_EQ(101, out[0].m_wFieldID);
-    EXPECT_EQ(0, out[0].m_wAliasID);
-    EXPECT_EQ(900, out[1].m_wFieldID);
+    EXPECT_EQ(0, +out[0].m_wStructID);
+    EXPECT_EQ(101, +out[0].m_wFieldID);
+    EXPECT_EQ(0, +out[0].m_wAliasID);
+    EXPECT_EQ(900, +out[1].m_wFieldID);
     EXPECT_EQ(1, outIdx[0]);
     EXPECT_EQ(0, outIdx[1]);
     // Too small for the mapped layout: the built-in one is tried and does not fit either.
@@ -131,7 +131,7 @@ TEST(IXMapperModel, MappedStructuresCarryTheirRelocation) {
     EXPECT_EQ(0, d.GetStructInfoWithMap(11, 1, out, outIdx, wNum, 1));
     // Without the mapper asked for, the built-in layout.
     ASSERT_EQ(1, d.GetStructInfoWithMap(11, 2, out, outIdx, wNum, 0));
-    EXPECT_EQ(100, out[0].m_wFieldID);
+    EXPECT_EQ(100, +out[0].m_wFieldID);
     EXPECT_EQ(0, outIdx[0]);
 
     // An empty mapped structure maps to an empty list.
@@ -211,7 +211,7 @@ TEST(IXMapperModel, RemapHidingEverythingEmptiesTheCount) {
     Layout l({100, 101});
     EXPECT_EQ(0, l.Remap(d, 11));
     EXPECT_EQ(0, l.wNum);
-    EXPECT_EQ(100, l.refs[0].m_wFieldID);  // arrays left as they were
+    EXPECT_EQ(100, +l.refs[0].m_wFieldID);  // arrays left as they were
 }
 
 TEST(IXMapperModel, RemapFirstRuleWinsAndRepeatsYieldAPositionTwice) {

@@ -1,9 +1,15 @@
 // Small helpers of the IX dictionary tests: field records, references and a recorder of the
 // verification boxes.
+//
+// The tests compare members of the packed records as values (unary +): the assertion macros
+// bind references, and a reference to a misaligned member is undefined behaviour.
 #ifndef ROVODIVUR_TESTS_IX_DICT_SUPPORT_H
 #define ROVODIVUR_TESTS_IX_DICT_SUPPORT_H
 
+#include <gtest/gtest.h>
+
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +34,17 @@ inline tagFIELDINFO Field(unsigned short wID, const char* pszDesc = "", unsigned
 inline tagFIELDREF Ref(unsigned short wFieldID, unsigned short wStructID = 0,
                        unsigned short wAliasID = 0) {
     return tagFIELDREF{wStructID, wFieldID, wAliasID};
+}
+
+// Writes the text to a file named after the running test (so that parallel tests never share
+// one) and returns its path.
+inline std::string WriteTestFile(const std::string& text) {
+    static int nFiles = 0;
+    std::string path = std::string(ROVODIVUR_TEST_BINARY_DIR) + "/" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                       std::to_string(nFiles++) + ".xml";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
 }
 
 inline bool SameBytes(const tagFIELDINFO& a, const tagFIELDINFO& b) {

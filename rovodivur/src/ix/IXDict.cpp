@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ix/IXDictTables.h"
+#include "legacy/DateText.h"
 #include "util/Alloc.h"
 
 namespace {
@@ -23,6 +24,19 @@ CIXDict::CIXDict() { InitSettings(0, 0); }
 
 CIXDict::CIXDict(unsigned short wVersion, unsigned short wBuildNo) {
     InitSettings(wVersion, wBuildNo);
+}
+
+// A dictionary made in code takes its version and build number from its build time: the high
+// and low 16 bits of the 32-bit calendar time.
+CIXDict::CIXDict(const char* pszDate, const char* pszTime) {
+    long t = rovodivur::CalendarTimeOf(rovodivur::ParseDateText(pszDate),
+                                       rovodivur::ParseTimeText(pszTime));
+    InitSettings(rovodivur::VersionOfTime(t), rovodivur::BuildNoOfTime(t));
+}
+
+CIXDict::CIXDict(const char* pszDateTime) {
+    long t = rovodivur::ParseDateTimeText(pszDateTime);
+    InitSettings(rovodivur::VersionOfTime(t), rovodivur::BuildNoOfTime(t));
 }
 
 void CIXDict::InitSettings(unsigned short wVersion, unsigned short wBuildNo) {
