@@ -1,6 +1,4 @@
 // Reading and writing legacy messages (CZuVezaon).
-#include <climits>
-
 #include "Display.h"
 #include "Message.h"
 #include "MessageRead.h"
@@ -43,11 +41,18 @@ DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string
         m.nextPage = ReturnText(Text(msg.GetNextPageId(area.data(), kValueArea)), s.codePage);
     }
     // A request carries its values from line 0 on, an answer from line 1 (after the return
-    // line); the empty end after the last line end is no record.
-    for (unsigned short line = m.hasReturn ? 1 : 0;; ++line) {
-        unsigned long offset = msg.GetLineOffset(line);
-        if (offset == ULONG_MAX || offset >= text.size()) break;
-        CheckValueCount(m, text, offset, line + 1u);
+    // line); the empty end after the last line end is no record. The line starts are found
+    // here in one pass (as the library finds line ends: CR LF within the text), so that a
+    // long capture is read in linear time.
+    std::size_t line = 0;
+    for (std::size_t offset = 0; offset < text.size(); ++line) {
+        std::size_t end = text.find("\r\n", offset);
+        std::size_t next = end == std::string::npos ? text.size() : end + 2;
+        if (line == 0 && m.hasReturn) {
+            offset = next;
+            continue;
+        }
+        CheckValueCount(m, text, offset, line + 1);
         std::vector<MsgValue> record;
         for (std::size_t i = 0; i < m.columns.size(); ++i) {
             auto read = [&](bool secret) {
@@ -57,6 +62,7 @@ DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string
             record.push_back(DecodeValue(read, s));
         }
         m.records.push_back(record);
+        offset = next;
     }
     m.hasAttachment = msg.GetAttachPtr() != nullptr;
     m.attachmentSize = msg.GetAttachSize();
