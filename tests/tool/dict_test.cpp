@@ -120,3 +120,58 @@ TEST(DictShow, BadInputIsRefusedWithOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DictShow, IxDictionaryFromXmlAndThroughAnIxMapper) {
+    ToolResult r = RunTool({"dict", "show", "--ix", kTrading});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, Expected("dict_show_trading_ix.txt", r.out));
+
+    const std::string mapper = ScratchPath("ix_mapper.xml");
+    WriteFileBytes(mapper,
+                   "<IXMapper><Compatible><NamesMapper>"
+                   "<Mapper ID=\"101\" Name=\"amount\"/>"
+                   "<Mapper ID=\"900\" DeriveFromID=\"100\" Name=\"code2\"/>"
+                   "</NamesMapper><OrdersMapper><Mapper ID=\"11\" Seq=\"101,900\"/>"
+                   "</OrdersMapper></Compatible></IXMapper>");
+    ToolResult m = RunTool({"dict", "show", "--ix", "examples/dictionary.xml", "--mapper", mapper});
+    EXPECT_EQ(m.status, 0) << m.err;
+    EXPECT_EQ(m.out.substr(m.out.find("\nfields")),
+              Expected("dict_show_ix_mapper.txt", m.out.substr(m.out.find("\nfields"))));
+}
+
+TEST(DictConvert, IxImageAndXmlRoundTrips) {
+    const std::string image = ScratchPath("trading_ix.img"), xml = ScratchPath("trading_ix.xml"),
+                      image2 = ScratchPath("trading_ix2.img"), bare = ScratchPath("bare_ix.img");
+    ToolResult shown = RunTool({"dict", "show", "--ix", kTrading});
+    ASSERT_EQ(RunTool({"dict", "convert", kTrading, "--to", "ix-image", "-o", image}).status, 0);
+    ToolResult fromImage = RunTool({"dict", "show", image});
+    EXPECT_EQ(WithoutSource(fromImage.out), WithoutSource(shown.out));
+    ASSERT_EQ(RunTool({"dict", "convert", image, "--to", "xml", "-o", xml}).status, 0);
+    ASSERT_EQ(RunTool({"dict", "convert", xml, "--to", "ix-image", "-o", image2}).status, 0);
+    EXPECT_EQ(ReadFileBytes(image2), ReadFileBytes(image));
+
+    // Format word 0: no format word in the image, which the reader must be told.
+    ASSERT_EQ(
+        RunTool({"dict", "convert", kTrading, "--to", "ix-image", "--format-word", "0", "-o", bare})
+            .status,
+        0);
+    ToolResult b = RunTool({"dict", "show", bare, "--format", "ix-image:1", "--json"});
+    ASSERT_EQ(b.status, 0) << b.err;
+    JsonValue v;
+    std::string error;
+    ASSERT_TRUE(ParseJson(b.out, v, error)) << error;
+    EXPECT_EQ(v["generation"].text, "ix");
+    EXPECT_EQ(v["formatWord"].number, 0);
+    EXPECT_EQ(v["fields"].items.size(), 24u);
+    EXPECT_EQ(v["fields"][0]["struct"].number, 0);
+    EXPECT_EQ(v["structures"][9]["fields"][0]["id"].number, 1023);
+
+    ToolResult cross = RunTool({"dict", "convert", image, "--to", "legacy-image", "-o", image2});
+    EXPECT_EQ(cross.status, 1);
+    EXPECT_EQ(cross.err,
+              "rovodivur: " + image + ": an IX dictionary cannot be written as a legacy image\n");
+}
+
+}  // namespace

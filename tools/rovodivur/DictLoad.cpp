@@ -38,25 +38,26 @@ ImageFit TryIxImage(ToolIXDict& dict, std::string& bytes, bool noFormatWord) {
     return fit;
 }
 
-// An IX image of version 1 or 2 carries a reserved block that its reader skips.
+// An IX image below version 3 carries a reserved block that its reader skips.
 bool FillsFile(const ImageFit& fit, std::size_t size, const ToolIXDict* ix) {
     if (!fit.accepted) return false;
     if (fit.used == size) return true;
     unsigned v = ix ? ix->GetIXDictVer() : 0;
-    return ix && (v == 1 || v == 2) && fit.used + 32 == size;
+    return ix && v < 3 && fit.used + 32 == size;
 }
 
 std::string Refusal(const std::string& path, const char* kind, const ImageFit& fit,
                     std::size_t size) {
-    if (!fit.accepted) return path + ": not a " + kind + " (the import refused it)";
-    return path + ": not a " + kind + " (the image ends at byte " + std::to_string(fit.used) +
+    if (!fit.accepted) return path + ": not " + kind + " (the import refused it)";
+    return path + ": not " + kind + " (the image ends at byte " + std::to_string(fit.used) +
            ", the file has " + std::to_string(size) + ")";
 }
 
 void LoadXml(LoadedDict& d, bool ix) {
     int ok;
     if (ix) {
-        throw ToolError(d.path + ": reading XML as an IX dictionary is not in this build yet");
+        d.ix = std::make_unique<ToolIXDict>();
+        ok = d.ix->ImportFromXML(d.path.c_str());
     } else {
         d.legacy = std::make_unique<ToolKzDict>();
         ok = d.legacy->ImportFromXML(d.path.c_str());
@@ -95,7 +96,7 @@ LoadedDict LoadDict(const std::string& path, DictFormat format, bool ixXml) {
         d.legacy = std::make_unique<ToolKzDict>();
         ImageFit fit = TryLegacyImage(*d.legacy, bytes);
         if (!FillsFile(fit, size, nullptr))
-            throw ToolError(Refusal(path, "legacy dictionary image", fit, size));
+            throw ToolError(Refusal(path, "a legacy dictionary image", fit, size));
         d.kind = "legacy image";
         return d;
     }
@@ -103,7 +104,7 @@ LoadedDict LoadDict(const std::string& path, DictFormat format, bool ixXml) {
         d.ix = std::make_unique<ToolIXDict>();
         ImageFit fit = TryIxImage(*d.ix, bytes, format == DictFormat::IxImageNoFormatWord);
         if (!FillsFile(fit, size, d.ix.get()))
-            throw ToolError(Refusal(path, "IX dictionary image", fit, size));
+            throw ToolError(Refusal(path, "an IX dictionary image", fit, size));
         d.kind = "IX image";
         return d;
     }
@@ -129,8 +130,8 @@ LoadedDict LoadDict(const std::string& path, DictFormat format, bool ixXml) {
 
 void LoadMapperFile(LoadedDict& dict, const std::string& path) {
     ReadInput(path);  // a missing or unreadable file is reported as such
-    if (dict.ix) throw ToolError(path + ": IX mapper files are not in this build yet");
-    int ok = dict.legacy->LoadFieldsMapper(path.c_str(), 1);
+    int ok = dict.ix ? dict.ix->LoadMapper(path.c_str(), 1)
+                     : dict.legacy->LoadFieldsMapper(path.c_str(), 1);
     if (ok != 1)
         throw ToolError(path + ": not a mapper file the " + std::string(dict.ix ? "IX" : "legacy") +
                         " dictionary accepts");
