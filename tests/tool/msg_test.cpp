@@ -87,8 +87,11 @@ TEST(MsgDecode, ValueCountsThatDoNotMatchAreNoted) {
 }
 
 TEST(Msg, BadInputIsRefusedWithOneLine) {
-    std::string badKey = ScratchPath("bad.key");
+    std::string badKey = ScratchPath("bad.key"), oddKey = ScratchPath("odd.key"),
+                shortKey = ScratchPath("short.key");
     WriteFileBytes(badKey, "0011x2");
+    WriteFileBytes(oddKey, "0011223");
+    WriteFileBytes(shortKey, "001122\n");
     struct Case {
         std::vector<std::string> args;
         std::string input;
@@ -162,6 +165,14 @@ TEST(Msg, BadInputIsRefusedWithOneLine) {
          1,
          "rovodivur: argument '1001=\xF0\x9F\x98\x80': holds a character that code page 936 "
          "cannot represent\n"},
+        {{"msg", "decode", "--dict", kDict, "--struct", "100", "--key-file", oddKey},
+         "",
+         1,
+         "rovodivur: " + oddKey + ": an odd number of hex digits\n"},
+        {{"msg", "decode", "--dict", kDict, "--struct", "100", "--key-file", shortKey},
+         "",
+         1,
+         "rovodivur: " + shortKey + ": the key must have 4 to 56 bytes\n"},
     };
     for (const auto& c : cases) {
         ToolResult r = RunTool(c.args, c.input);
