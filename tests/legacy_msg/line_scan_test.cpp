@@ -16,7 +16,7 @@ std::string Filler(size_t n) {
 }  // namespace
 
 TEST(LineScan, SeparatorsAcrossBlockBoundaries) {
-    for (size_t gap = 0; gap < 40; ++gap) {
+    for (size_t gap = 0; gap < 80; ++gap) {
         std::string text;
         for (int i = 0; i < 5; ++i) text += Filler(gap) + "|";
         const std::string line = text + "\r\n" + text;
@@ -38,10 +38,12 @@ TEST(LineScan, SeparatorsAcrossBlockBoundaries) {
 }
 
 TEST(LineScan, CountMaskBits) {
-    for (unsigned m = 0; m < 0x10000; m += 37) {
-        EXPECT_EQ(CountMaskBits(m), static_cast<unsigned>(__builtin_popcount(m))) << m;
+    uint64_t m = 1;
+    for (int i = 0; i < 2000; ++i, m = m * 6364136223846793005ull + 1442695040888963407ull) {
+        EXPECT_EQ(CountMaskBits(m), static_cast<unsigned>(__builtin_popcountll(m))) << m;
     }
-    EXPECT_EQ(CountMaskBits(0xFFFF), 16u);
+    EXPECT_EQ(CountMaskBits(0), 0u);
+    EXPECT_EQ(CountMaskBits(~0ull), 64u);
 }
 
 TEST(LineScan, LineEndNeedsCrLfBeforeTheNul) {

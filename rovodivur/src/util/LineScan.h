@@ -16,6 +16,7 @@
 #define ROVODIVUR_UTIL_LINESCAN_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -63,35 +64,66 @@ inline const char* FindLineEnd(const char* p, const char* end) {
     }
 }
 
-// Bits set in a 16-bit block mask (no popcnt instruction on the baseline target).
-inline unsigned CountMaskBits(unsigned mask) {
-    mask = mask - ((mask >> 1) & 0x5555u);
-    mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
-    mask = (mask + (mask >> 4)) & 0x0F0Fu;
-    return (mask + (mask >> 8)) & 0x1Fu;
+// Bits set in a block mask (no popcnt instruction on the baseline target).
+inline unsigned CountMaskBits(uint64_t mask) {
+    mask = mask - ((mask >> 1) & 0x5555555555555555ull);
+    mask = (mask & 0x3333333333333333ull) + ((mask >> 2) & 0x3333333333333333ull);
+    mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<unsigned>((mask * 0x0101010101010101ull) >> 56);
+}
+
+#if defined(__SSE2__)
+// Separator and stop (CR or NUL) masks of 16 bytes at p.
+inline void ScanBlock16(const char* p, unsigned& seps, unsigned& stops) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    seps = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(kSeparator))));
+    stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_setzero_si128()))));
+}
+#endif
+
+// Within one block of masks: the n-th separator before the first stop, or how many
+// separators the block holds before it (found) when fewer.
+inline const char* NthSeparatorInBlock(const char* p, uint64_t seps, uint64_t stops, std::size_t& n,
+                                       bool& stopped) {
+    stopped = stops != 0;
+    if (stopped) seps &= (stops & (0 - stops)) - 1;
+    const std::size_t found = CountMaskBits(seps);
+    if (found < n) {
+        n -= found;
+        return nullptr;
+    }
+    while (--n) seps &= seps - 1;
+    return p + __builtin_ctzll(seps);
 }
 
 inline const char* FindSeparatorInLine(const char* p, const char* end, std::size_t n) {
     if (n == 0) return nullptr;
+    bool stopped = false;
 #if defined(__SSE2__)
-    // One pass per 16-byte block: separators are counted only before the first CR or NUL,
-    // and only the block holding the n-th separator is looked at bit by bit.
-    const __m128i vSep = _mm_set1_epi8(kSeparator);
-    const __m128i vCR = _mm_set1_epi8('\r');
-    const __m128i vNul = _mm_setzero_si128();
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        unsigned seps = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vSep)));
-        const unsigned stops = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, vCR), _mm_cmpeq_epi8(v, vNul))));
-        if (stops) seps &= (stops & (0u - stops)) - 1;
-        const std::size_t found = CountMaskBits(seps);
-        if (found >= n) {
-            while (--n) seps &= seps - 1;
-            return p + __builtin_ctz(seps);
+    // Whole blocks are counted at once; separators count only before the first CR or NUL, and
+    // only the block holding the n-th separator is looked at bit by bit. Long lines are taken
+    // 64 bytes at a time, the rest 16.
+    while (end - p >= 64) {
+        uint64_t seps = 0;
+        uint64_t stops = 0;
+        for (int i = 0; i < 4; ++i) {
+            unsigned s16 = 0;
+            unsigned t16 = 0;
+            ScanBlock16(p + 16 * i, s16, t16);
+            seps |= static_cast<uint64_t>(s16) << (16 * i);
+            stops |= static_cast<uint64_t>(t16) << (16 * i);
         }
-        if (stops) return nullptr;
-        n -= found;
+        const char* found = NthSeparatorInBlock(p, seps, stops, n, stopped);
+        if (found || stopped) return found;
+        p += 64;
+    }
+    while (end - p >= 16) {
+        unsigned seps = 0;
+        unsigned stops = 0;
+        ScanBlock16(p, seps, stops);
+        const char* found = NthSeparatorInBlock(p, seps, stops, n, stopped);
+        if (found || stopped) return found;
         p += 16;
     }
 #endif
