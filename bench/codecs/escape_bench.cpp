@@ -1,6 +1,7 @@
 // Escape codec against memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -22,37 +23,55 @@ std::vector<char> Text(std::size_t n, int escapablePercent) {
     return text;
 }
 
+// Source and destination 64-byte aligned, far apart: the layout where memcpy is fastest
+// (a destination misaligned against its source can make it several times slower), so the
+// baseline is the strict one. The same layout serves the codecs.
+struct Buffers {
+    Buffers(const std::vector<char>& text, std::size_t dstSize)
+        : storage(text.size() + dstSize + 3 * kAlign) {
+        const auto base = reinterpret_cast<std::uintptr_t>(storage.data());
+        src = reinterpret_cast<char*>((base + kAlign - 1) / kAlign * kAlign);
+        dst = src + (text.size() + kAlign) / kAlign * kAlign + kAlign;
+        std::memcpy(src, text.data(), text.size());
+    }
+    static constexpr std::size_t kAlign = 64;
+    std::vector<char> storage;
+    char* src;
+    char* dst;
+};
+
 void BM_Memcpy(benchmark::State& state) {
-    const std::vector<char> src = Text(state.range(0), 0);
-    std::vector<char> dst(src.size() + 1);
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    Buffers b(Text(n, 0), n);
     for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), src.size());
-        benchmark::DoNotOptimize(dst.data());
+        std::memcpy(b.dst, b.src, n);
+        benchmark::DoNotOptimize(b.dst);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
 void BM_EscapeEncode(benchmark::State& state) {
-    const std::vector<char> src = Text(state.range(0), static_cast<int>(state.range(1)));
-    std::vector<char> dst(2 * src.size() + 1);
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    Buffers b(Text(n, static_cast<int>(state.range(1))), 2 * n + 1);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(rovodivur::EscapeEncode(src.data(), src.size(), dst.data(),
-                                                         static_cast<int>(dst.size())));
+        benchmark::DoNotOptimize(
+            rovodivur::EscapeEncode(b.src, n, b.dst, static_cast<int>(2 * n + 1)));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
 void BM_EscapeDecode(benchmark::State& state) {
-    const std::vector<char> raw = Text(state.range(0), static_cast<int>(state.range(1)));
-    std::vector<char> escaped(2 * raw.size() + 1);
-    const int len = rovodivur::EscapeEncode(raw.data(), raw.size(), escaped.data(),
-                                            static_cast<int>(escaped.size()));
-    std::vector<char> dst(raw.size());
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    const std::vector<char> raw = Text(n, static_cast<int>(state.range(1)));
+    std::vector<char> escaped(2 * n + 1);
+    escaped.resize(static_cast<std::size_t>(rovodivur::EscapeEncode(
+        raw.data(), raw.size(), escaped.data(), static_cast<int>(escaped.size()))));
+    Buffers b(escaped, n);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            rovodivur::EscapeDecode(escaped.data(), len, dst.data(), static_cast<int>(dst.size())));
+        benchmark::DoNotOptimize(rovodivur::EscapeDecode(b.src, static_cast<int>(escaped.size()),
+                                                         b.dst, static_cast<int>(n)));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));

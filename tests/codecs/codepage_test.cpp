@@ -307,3 +307,13 @@ TEST(CodePage, FieldResultsThatFillOrOverflowTheField) {
     ConvertFieldCodePage(big.data(), static_cast<int>(big.size()), 950, 936, 1);
     EXPECT_EQ(std::strlen(big.data()), 5999u);
 }
+
+TEST(CodePage, FieldWithAFailedWorkAreaStaysUnchanged) {
+    std::vector<char> field(6000, '\0');
+    std::memcpy(field.data(), kSimplifiedGbk, std::strlen(kSimplifiedGbk));
+    const std::vector<char> before = field;
+    rovodivur::alloc_fault::FailAfter(0);
+    ConvertFieldCodePage(field.data(), static_cast<int>(field.size()), 936, 950, 1);
+    rovodivur::alloc_fault::Disarm();
+    EXPECT_EQ(field, before);
+}

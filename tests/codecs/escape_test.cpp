@@ -116,21 +116,38 @@ TEST(Escape, LongTextsRoundTripAcrossChunkBoundaries) {
 }
 
 TEST(Escape, EncodeFailsExactlyWhenTheNulNoLongerFits) {
-    const std::string src(40, 'q');
-    EXPECT_EQ(Encode(src, 40).result, -1);
-    EXPECT_EQ(Encode(src, 41).result, 40);
-    std::string withBar = src;
-    withBar[39] = '|';
-    EXPECT_EQ(Encode(withBar, 41).result, -1);
-    EXPECT_EQ(Encode(withBar, 42).result, 41);
+    // Short and long texts, so that the room runs out inside the block copies too.
+    for (const int len : {40, 1000}) {
+        const std::string src(static_cast<std::size_t>(len), 'q');
+        EXPECT_EQ(Encode(src, len).result, -1);
+        EXPECT_EQ(Encode(src, len + 1).result, len);
+        std::string withBar = src;
+        withBar[static_cast<std::size_t>(len - 1)] = '|';
+        EXPECT_EQ(Encode(withBar, len + 1).result, -1);
+        EXPECT_EQ(Encode(withBar, len + 2).result, len + 1);
+    }
+}
+
+TEST(Escape, DecodeFailsExactlyWhenTheOutputNoLongerFits) {
+    const std::string text = std::string(500, 'a') + "\\\\" + std::string(500, 'b');
+    EXPECT_EQ(Decode(text, 1000).result, -1);
+    EXPECT_EQ(Decode(text, 1001).bytes, std::string(500, 'a') + "\\" + std::string(500, 'b'));
 }
 
 TEST(Escape, DecodesInPlace) {
-    std::string text = std::string(20, 'a') + "\\s" + std::string(20, 'b') + "\\\\";
+    // Escapes spread over a long text: the output falls further behind the input each time.
+    std::string expected;
+    std::string text;
+    for (int i = 0; i < 60; ++i) {
+        const std::string run(static_cast<std::size_t>(1 + i * 7 % 40),
+                              static_cast<char>('a' + i % 26));
+        expected += run + (i % 2 ? "|" : "\\");
+        text += run + (i % 2 ? "\\s" : "\\\\");
+    }
     const int r = EscapeDecode(text.data(), static_cast<int>(text.size()), text.data(),
                                static_cast<int>(text.size()));
-    ASSERT_EQ(r, 42);
-    EXPECT_EQ(text.substr(0, 42), std::string(20, 'a') + "|" + std::string(20, 'b') + "\\");
+    ASSERT_EQ(r, static_cast<int>(expected.size()));
+    EXPECT_EQ(text.substr(0, expected.size()), expected);
 }
 
 TEST(FourX, EveryByteRoundTrips) {

@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace rovodivur {
@@ -73,22 +74,37 @@ std::size_t CopyCleanBlocksSse2(const unsigned char* src, std::size_t srcLeft, u
     return done;
 }
 
-// Bytes below 0x10, and the backslash and the separator, which differ from each other only
-// in bit 0x20.
+constexpr std::size_t kWideVectors = kWideBlock / 32;
+
+// True when no byte of the block needs an escape. Bytes below 0x10 show in the block's
+// smallest byte; the backslash and the separator differ only in bit 0x20, so one compare
+// finds both.
 static_assert((kEscapeMark | 0x20) == kSeparatorByte, "one compare finds both marks");
-
-__attribute__((target("avx2"))) inline __m256i EscapableBytes256(__m256i v) {
-    const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(0x0F)), v);
-    const __m256i marks = _mm256_cmpeq_epi8(_mm256_or_si256(v, _mm256_set1_epi8(0x20)),
-                                            _mm256_set1_epi8(char(kSeparatorByte)));
-    return _mm256_or_si256(control, marks);
+__attribute__((target("avx2"))) inline bool NothingToEscape(const __m256i (&v)[kWideVectors]) {
+    __m256i smallest = v[0];
+    __m256i marks = _mm256_setzero_si256();
+    for (std::size_t k = 0; k < kWideVectors; ++k) {
+        smallest = _mm256_min_epu8(smallest, v[k]);
+        marks =
+            _mm256_or_si256(marks, _mm256_cmpeq_epi8(_mm256_or_si256(v[k], _mm256_set1_epi8(0x20)),
+                                                     _mm256_set1_epi8(char(kSeparatorByte))));
+    }
+    const __m256i control =
+        _mm256_cmpeq_epi8(_mm256_min_epu8(smallest, _mm256_set1_epi8(0x0F)), smallest);
+    const __m256i marked = _mm256_or_si256(control, marks);
+    return _mm256_testz_si256(marked, marked);
 }
 
-__attribute__((target("avx2"))) inline __m256i Backslashes256(__m256i v) {
-    return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(kEscapeMark)));
+__attribute__((target("avx2"))) inline bool NoBackslash(const __m256i (&v)[kWideVectors]) {
+    __m256i marks = _mm256_setzero_si256();
+    for (std::size_t k = 0; k < kWideVectors; ++k) {
+        marks =
+            _mm256_or_si256(marks, _mm256_cmpeq_epi8(v[k], _mm256_set1_epi8(char(kEscapeMark))));
+    }
+    return _mm256_testz_si256(marks, marks);
 }
 
-template <__m256i (*Marked)(__m256i)>
+template <bool (*Clean)(const __m256i (&)[kWideVectors])>
 __attribute__((target("avx2"))) std::size_t CopyCleanBlocksAvx2(const unsigned char* src,
                                                                 std::size_t srcLeft,
                                                                 unsigned char* dst,
@@ -96,14 +112,12 @@ __attribute__((target("avx2"))) std::size_t CopyCleanBlocksAvx2(const unsigned c
                                                                 std::size_t done) {
     const std::size_t limit = srcLeft < dstLeft ? srcLeft : dstLeft;
     while (limit - done >= kWideBlock) {
-        __m256i v[kWideBlock / 32];
-        __m256i marked = _mm256_setzero_si256();
-        for (std::size_t k = 0; k < kWideBlock / 32; ++k) {
+        __m256i v[kWideVectors];
+        for (std::size_t k = 0; k < kWideVectors; ++k) {
             v[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + done + 32 * k));
-            marked = _mm256_or_si256(marked, Marked(v[k]));
         }
-        if (!_mm256_testz_si256(marked, marked)) break;
-        for (std::size_t k = 0; k < kWideBlock / 32; ++k) {
+        if (!Clean(v)) break;
+        for (std::size_t k = 0; k < kWideVectors; ++k) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + done + 32 * k), v[k]);
         }
         done += kWideBlock;
@@ -132,6 +146,9 @@ template <unsigned (*Mask)(__m128i)>
 std::size_t CopyCleanRun(const unsigned char* src, std::size_t srcLeft, unsigned char* dst,
                          std::size_t dstLeft, BlockCopier copyBlocks, std::size_t wholeStoreLeft) {
     std::size_t done = 0;
+    // Blocks are tried only after two clean chunks in a row: in text with frequent escapes
+    // they would almost always fail.
+    bool cleanBefore = false;
     while (srcLeft - done >= kChunk && dstLeft - done >= kChunk) {
         const __m128i v = LoadChunk(src + done);
         const unsigned mask = Mask(v);
@@ -145,8 +162,12 @@ std::size_t CopyCleanRun(const unsigned char* src, std::size_t srcLeft, unsigned
             return done + run;
         }
         StoreChunk(dst + done, v);
-        done = copyBlocks(src, srcLeft, dst, dstLeft, done + kChunk);
-        done = CopyCleanBlocksSse2<Mask>(src, srcLeft, dst, dstLeft, done);
+        done += kChunk;
+        if (cleanBefore) {
+            done = copyBlocks(src, srcLeft, dst, dstLeft, done);
+            done = CopyCleanBlocksSse2<Mask>(src, srcLeft, dst, dstLeft, done);
+        }
+        cleanBefore = !cleanBefore;
     }
     return done;
 }
@@ -156,8 +177,8 @@ std::size_t CopyCleanRun(const unsigned char* src, std::size_t srcLeft, unsigned
 void BuildEscapeTables() {
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2")) {
-        g_copyUnescapedBlocks = &CopyCleanBlocksAvx2<EscapableBytes256>;
-        g_copyBackslashFreeBlocks = &CopyCleanBlocksAvx2<Backslashes256>;
+        g_copyUnescapedBlocks = &CopyCleanBlocksAvx2<NothingToEscape>;
+        g_copyBackslashFreeBlocks = &CopyCleanBlocksAvx2<NoBackslash>;
     }
     std::memset(g_escapeEncode, kNoEscape, sizeof(g_escapeEncode));
     for (int b = 0; b < 16; ++b) g_escapeEncode[b] = static_cast<unsigned char>(kControlLetters[b]);
@@ -216,7 +237,9 @@ int EscapeDecode(const char* pszSrc, int nSrcLen, void* pDst, int nDstSize) {
     // Two input bytes give at least one output byte, so 32 remaining input bytes mean 16 more
     // output bytes. In place (or overlapping), a whole-chunk store could overwrite input not
     // yet read: never then.
-    const bool apart = dst + size <= src || src + n <= dst;
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(src);
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(dst);
+    const bool apart = to + size <= from || from + n <= to;
     const std::size_t wholeStoreLeft = apart ? 2 * kChunk : static_cast<std::size_t>(-1);
 
     while (in < n) {
