@@ -118,6 +118,7 @@ TEST_F(ZuVezaonLayout, CapacityFailureIsStickyUntilInitBuffer) {
     EXPECT_EQ(msg.AddItemLongValue(1), 0);
     EXPECT_EQ(msg.SetItemValue(120, "1", 0), 0);
     EXPECT_EQ(msg.GetUsedBufferLen(), 10u);
+    EXPECT_EQ(std::string(small), "12345678|");  // still terminated where it was
     msg.InitBuffer();
     EXPECT_EQ(msg.GetLastFatalError(), 0u);
     EXPECT_EQ(msg.AddItemValue("x", 0), 1);

@@ -51,8 +51,11 @@ int CZuVezaon::AddItemRawBinaryValue(const unsigned char* pData, unsigned short 
     char* pDst = m_strc.m_pBuffer + m_dwUsedLen;
     const int r =
         EscapeEncode(value.Data(), value.Length(), pDst, ClampToInt(m_dwMaxLen - m_dwUsedLen));
-    if (r < 0 || !HasRoom(static_cast<unsigned long>(r) + 1))
+    if (r < 0 || !HasRoom(static_cast<unsigned long>(r) + 1)) {
+        // The text keeps its NUL, so that it still reads as it was before this value.
+        *pDst = '\0';
         return RecordFatal(kFatalBufferOverflow);
+    }
     pDst[r] = kSeparator;
     m_dwUsedLen += static_cast<unsigned long>(r) + 1;
     m_strc.m_pBuffer[m_dwUsedLen] = '\0';
