@@ -26,6 +26,7 @@ constexpr std::size_t kMaxRenames = 512;
 struct RenamePair {
     unsigned short wDisplayID;
     unsigned short wBaseID;
+    unsigned short wOrder;  // position in the file among the pairs
 };
 
 struct RenameList {
@@ -33,12 +34,15 @@ struct RenameList {
     std::size_t nCount = 0;
 
     void Add(unsigned short wDisplayID, unsigned short wBaseID) {
-        if (nCount < kMaxRenames) aPairs[nCount++] = {wDisplayID, wBaseID};
+        if (nCount < kMaxRenames) {
+            aPairs[nCount] = {wDisplayID, wBaseID, static_cast<unsigned short>(nCount)};
+            ++nCount;
+        }
     }
     // Orders the pairs for lookup; the first pair of a display ID stays first.
     void Seal() {
-        std::stable_sort(aPairs, aPairs + nCount, [](const RenamePair& a, const RenamePair& b) {
-            return a.wDisplayID < b.wDisplayID;
+        std::sort(aPairs, aPairs + nCount, [](const RenamePair& a, const RenamePair& b) {
+            return a.wDisplayID != b.wDisplayID ? a.wDisplayID < b.wDisplayID : a.wOrder < b.wOrder;
         });
     }
     // The dictionary field a Seq item stands for: the base of the first pair shown as that

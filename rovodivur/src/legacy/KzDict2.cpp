@@ -2,16 +2,13 @@
 // lookups and the life of the field mapper.
 #include "KzDict.h"
 
+#include "codecs/CodePage.h"
 #include "legacy/DateText.h"
 #include "legacy/FielderMapper.h"
 #include "util/Alloc.h"
 
 using rovodivur::CFielderMapper;
 
-namespace {
-// Simplified Chinese (GBK): the data and user code page of a new dictionary.
-constexpr unsigned int kDefaultCodePage = 936;
-}  // namespace
 
 CKzDict2::CKzDict2(unsigned short wVersion, unsigned short wBuildNo) : CKzDict(0UL) {
     InitExtension(wVersion, wBuildNo);
@@ -28,15 +25,13 @@ CKzDict2::CKzDict2(const char* pszDateTime) : CKzDict(0UL) {
     InitExtension(rovodivur::VersionOfTime(t), rovodivur::BuildNoOfTime(t));
 }
 
-CKzDict2::CKzDict2(const CKzDict2& other) : CKzDict(other) {
+CKzDict2::CKzDict2(const CKzDict2& other) : CKzDict(0UL) {
     InitExtension(other.m_wVersion, other.m_wBuildNo);
     m_dwReserved = other.m_dwReserved;
     m_uDataCodePage = other.m_uDataCodePage;
     m_uUserCodePage = other.m_uUserCodePage;
-    bool copied =
-        m_wFieldInfoNum == other.m_wFieldInfoNum && m_wStructInfoNum == other.m_wStructInfoNum;
-    if (other.m_pMapper)
-        copied = copied && m_pMapper && m_pMapper->CopyContentFrom(*other.m_pMapper);
+    bool copied = CopyTablesFrom(other) &&
+                  (!other.m_pMapper || (m_pMapper && m_pMapper->CopyContentFrom(*other.m_pMapper)));
     // All or nothing: a copy that could not get all of its memory holds no content at all.
     if (!copied) ResetContent();
 }
@@ -78,8 +73,8 @@ void CKzDict2::InitExtension(unsigned short wVersion, unsigned short wBuildNo) {
     // Without memory for it the dictionary has no mapper; it then maps nothing, and the
     // loaders try to create it again.
     m_pMapper = rovodivur::RvNew<CFielderMapper>(this);
-    m_uDataCodePage = kDefaultCodePage;
-    m_uUserCodePage = kDefaultCodePage;
+    m_uDataCodePage = rovodivur::kGbkCodePage;
+    m_uUserCodePage = rovodivur::kGbkCodePage;
 }
 
 CFielderMapper* CKzDict2::EnsureMapper() {

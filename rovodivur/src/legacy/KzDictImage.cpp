@@ -13,8 +13,6 @@ namespace rovodivur {
 
 namespace {
 
-// Simplified Chinese (GBK): the code pages of a dictionary that has no extension.
-constexpr unsigned int kDefaultCodePage = 936;
 // Bytes of a structure entry before its IDs: field count and structure ID. A count of
 // entries is checked against it before the table for them is allocated.
 constexpr std::size_t kStructHeadSize = 4;
@@ -56,7 +54,8 @@ bool ReadFieldRecord(ByteReader& r, tagFIELDINFO& info, const ImageCodePages& cp
 }  // namespace
 
 ImageCodePages CodePagesOf(const CKzDict2* pDict) {
-    if (!pDict) return {kDefaultCodePage, kDefaultCodePage};
+    // A registry without an extension has the code pages of a new dictionary.
+    if (!pDict) return {kGbkCodePage, kGbkCodePage};
     return {pDict->GetDataCodePage(), pDict->GetUserCodePage()};
 }
 
