@@ -174,6 +174,25 @@ TEST_F(XmlDocumentTest, QuotesAndRawValues) {
     EXPECT_STREQ("&lt;b&gt;", m_doc.GetNodeText("a"));
 }
 
+// Values and texts are scanned a word at a time: every length at every alignment, and an
+// unterminated value whose end falls anywhere in a word.
+TEST_F(XmlDocumentTest, ScansFindTheirEndAtAnyAlignment) {
+    for (std::size_t shift = 0; shift < 9; ++shift) {
+        for (std::size_t len = 0; len < 20; ++len) {
+            const std::string pad(shift, ' ');
+            const std::string value(len, 'v');
+            SCOPED_TRACE(testing::Message() << "shift " << shift << " length " << len);
+            ASSERT_EQ(1, Load(pad + "<a k='" + value + "'>" + value + "x</a>"));
+            tagXMLNODE* a = m_doc.FindNode("a");
+            EXPECT_EQ(value, m_doc.GetAttribute(a, "k"));
+            EXPECT_EQ(value + "x", m_doc.GetText(a));
+            EXPECT_EQ(0, Load(pad + "<a k='" + value));
+            EXPECT_EQ(0, Load(pad + "<a>" + value + "x"));
+            EXPECT_EQ(0, Load(pad + "<a></a" + value));
+        }
+    }
+}
+
 TEST_F(XmlDocumentTest, AttributesKeepWrittenAndDocumentOrder) {
     ASSERT_EQ(1, Load("<r><a x='1' y='2'/><b z='3'/></r>"));
     tagXMLNODE* a = m_doc.FindNode("r/a");

@@ -117,7 +117,7 @@ inline void Append(T*& head, T*& tail, T* item, T* T::*link) {
 // The first block is sized from the text, which covers a typical dictionary file in one
 // block; later blocks double the pool so a hostile document costs few allocations.
 constexpr std::size_t kMinPoolBlock = 16 * 1024;
-constexpr std::size_t kPoolBlocksPerTextByte = 3;
+constexpr std::size_t kPoolBytesPerTextByte = 3;
 
 }  // namespace
 
@@ -155,7 +155,7 @@ void CXMLDocument::Clear() {
 void* CXMLDocument::AllocRecord(std::size_t nBytes) {
     if (static_cast<std::size_t>(m_pPoolEnd - m_pPoolNext) < nBytes) {
         std::size_t size = m_pBlocks ? m_pBlocks->m_nSize * 2
-                                     : static_cast<std::size_t>(m_nTextLen) * kPoolBlocksPerTextByte;
+                                     : static_cast<std::size_t>(m_nTextLen) * kPoolBytesPerTextByte;
         if (size < kMinPoolBlock) size = kMinPoolBlock;
         void* raw = RvMalloc(sizeof(PoolBlock) + size);
         if (!raw) return nullptr;
