@@ -60,7 +60,9 @@ public:
     unsigned short GetDictFormat() const { return m_wDictFormat; }
     void UpdateDictFormat(unsigned short wFormat) { m_wDictFormat = wFormat; }
     // The dictionary version: the low 4 bits of the format word.
-    unsigned short GetIXDictVer() const { return static_cast<unsigned short>(m_wDictFormat & 0x0F); }
+    unsigned short GetIXDictVer() const {
+        return static_cast<unsigned short>(m_wDictFormat & 0x0F);
+    }
     unsigned short GetVersion() const { return m_wVersion; }
     unsigned short GetBuildNo() const { return m_wBuildNo; }
     unsigned long GetExtendAttrib() const { return m_dwExtendAttrib; }

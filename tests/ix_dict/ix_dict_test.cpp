@@ -28,14 +28,16 @@ void AddFields(CIXDict& d, std::vector<unsigned short> ids, unsigned short wStru
 void AddStruct(CIXDict& d, unsigned short wStructID, std::vector<unsigned short> ids) {
     std::vector<tagFIELDREF> refs;
     for (unsigned short id : ids) refs.push_back(Ref(id));
-    ASSERT_EQ(1, d.RegisterStructAndFields(wStructID, refs.data(), static_cast<long>(refs.size()), 0));
+    ASSERT_EQ(1,
+              d.RegisterStructAndFields(wStructID, refs.data(), static_cast<long>(refs.size()), 0));
 }
 
 std::vector<unsigned short> FieldIDs(const CIXDict& d, unsigned short wStructID) {
     std::vector<unsigned short> out;
     const tagIXSTRUCTINFO* p = d.FindBuildinStructInfo(wStructID);
     if (p)
-        for (unsigned short i = 0; i < p->m_wFieldNum; ++i) out.push_back(p->m_pFieldRefs[i].m_wFieldID);
+        for (unsigned short i = 0; i < p->m_wFieldNum; ++i)
+            out.push_back(p->m_pFieldRefs[i].m_wFieldID);
     return out;
 }
 
@@ -235,8 +237,8 @@ TEST(IXDict, GetStructInfoWithMapReportsNullArrays) {
     EXPECT_EQ(0, d.GetStructInfoWithMap(10, 1, nullptr, idxs, wNum, 0));
     EXPECT_EQ(0, d.GetStructInfoWithMap(10, 1, refs, nullptr, wNum, 0));
     EXPECT_EQ(0, d.GetStructInfoWithMap(10, 1, nullptr, nullptr, wNum, 0));
-    EXPECT_EQ((std::vector<std::string>{"pFieldRefs!=NULL", "pwFieldIdxs!=NULL",
-                                        "pFieldRefs!=NULL", "pwFieldIdxs!=NULL"}),
+    EXPECT_EQ((std::vector<std::string>{"pFieldRefs!=NULL", "pwFieldIdxs!=NULL", "pFieldRefs!=NULL",
+                                        "pwFieldIdxs!=NULL"}),
               boxes.VerifiedExpressions());
 }
 

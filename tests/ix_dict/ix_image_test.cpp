@@ -22,9 +22,9 @@ using Bytes = std::vector<unsigned char>;
 
 class ImageDict : public CIXDict {
 public:
-    using CIXDict::CIXDict;
     using CIXDict::AppendMappedFieldInfo;
     using CIXDict::AppendMappedStructInfo;
+    using CIXDict::CIXDict;
     int Active() const { return m_bMapperActive; }
     long MappedFieldCount() const { return m_aMappedFields.GetCount(); }
     long MappedStructCount() const { return m_aMappedStructs.GetCount(); }
@@ -34,8 +34,10 @@ public:
     const unsigned char* Reserved() const { return m_byReserved; }
     void SetReserved(unsigned char c) { std::memset(m_byReserved, c, sizeof(m_byReserved)); }
     void AddRule(unsigned short wStructID, unsigned short wOrderID, const tagFIELDINFO& ext) {
-        tagIXREMAPSTRUCT rule = {wStructID, static_cast<unsigned int>(m_awOrderFieldIDs.GetCount()), 1,
-                                 static_cast<unsigned int>(m_aExtensibleFields.GetCount()), 1, 1};
+        tagIXREMAPSTRUCT rule = {
+            wStructID, static_cast<unsigned int>(m_awOrderFieldIDs.GetCount()),
+            1,         static_cast<unsigned int>(m_aExtensibleFields.GetCount()),
+            1,         1};
         m_aRemapStructs.Append(rule);
         m_awOrderFieldIDs.Append(wOrderID);
         m_aExtensibleFields.Append(ext);
@@ -66,13 +68,15 @@ int Import(CIXDict& d, const Bytes& image, int bNoFormatWord, unsigned long* pdw
     std::unique_ptr<unsigned char[]> block(new unsigned char[image.size() ? image.size() : 1]);
     if (!image.empty()) std::memcpy(block.get(), image.data(), image.size());
     unsigned long dwUsed = 0;
-    int r = d.ImportFromBuf(block.get(), static_cast<unsigned long>(image.size()), bNoFormatWord,
-                            0, dwUsed);
+    int r = d.ImportFromBuf(block.get(), static_cast<unsigned long>(image.size()), bNoFormatWord, 0,
+                            dwUsed);
     if (pdwUsed) *pdwUsed = dwUsed;
     return r;
 }
 
-Bytes Le16(unsigned short w) { return {static_cast<unsigned char>(w), static_cast<unsigned char>(w >> 8)}; }
+Bytes Le16(unsigned short w) {
+    return {static_cast<unsigned char>(w), static_cast<unsigned char>(w >> 8)};
+}
 Bytes Cat(std::initializer_list<Bytes> parts) {
     Bytes out;
     for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -83,10 +87,12 @@ Bytes FieldBytes(unsigned short wID, unsigned short wStructID = 0) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(&f);
     return Bytes(p, p + sizeof(f));
 }
-Bytes Zeros(std::size_t n) { return Bytes(n, 0); }
+Bytes Zeros(std::size_t n) {
+    return Bytes(n, 0);
+}
 
-const Bytes kExampleField = Cat({{0x64, 0x00, 0x01, 0x01, 0x08, 0x00, 0x63, 0x6F, 0x64, 0x65},
-                                 Zeros(17), Zeros(8)});
+const Bytes kExampleField =
+    Cat({{0x64, 0x00, 0x01, 0x01, 0x08, 0x00, 0x63, 0x6F, 0x64, 0x65}, Zeros(17), Zeros(8)});
 const Bytes kExampleTrailer = {0x32, 0x01, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00};
 
 struct FaultGuard {
@@ -98,9 +104,14 @@ struct FaultGuard {
 TEST(IXImage, ExampleImageIs107BytesExactly) {
     CIXDict d(0x0132, 20);
     FillExample(d);
-    const Bytes expected = Cat({{0x04, 0x00, 0x01, 0x00}, kExampleField,
-                                {0x01, 0x00, 0x01, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00},
-                                kExampleTrailer, Zeros(4), Zeros(12), Zeros(32)});
+    const Bytes expected =
+        Cat({{0x04, 0x00, 0x01, 0x00},
+             kExampleField,
+             {0x01, 0x00, 0x01, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00},
+             kExampleTrailer,
+             Zeros(4),
+             Zeros(12),
+             Zeros(32)});
     ASSERT_EQ(107u, expected.size());
     EXPECT_EQ(expected, Export(d, 4));
 
@@ -111,7 +122,8 @@ TEST(IXImage, ExampleImageIs107BytesExactly) {
     EXPECT_EQ(4, back.GetDictFormat());
     EXPECT_EQ(0x0132, back.GetVersion());
     EXPECT_EQ(20, back.GetBuildNo());
-    EXPECT_TRUE(ixtest::SameBytes(*d.FindBuildinFieldInfo(0, 100), *back.FindBuildinFieldInfo(0, 100)));
+    EXPECT_TRUE(
+        ixtest::SameBytes(*d.FindBuildinFieldInfo(0, 100), *back.FindBuildinFieldInfo(0, 100)));
     const tagIXSTRUCTINFO* s = back.FindBuildinStructInfo(10);
     ASSERT_NE(nullptr, s);
     ASSERT_EQ(1, +s->m_wFieldNum);
@@ -122,8 +134,12 @@ TEST(IXImage, ExampleImageIs107BytesExactly) {
 TEST(IXImage, VersionZeroHasNoFormatWordAndBareFieldIDs) {
     CIXDict d(0x0132, 20);
     FillExample(d);
-    const Bytes expected = Cat({{0x01, 0x00}, kExampleField, {0x01, 0x00, 0x01, 0x00, 0x0A, 0x00, 0x64, 0x00},
-                                kExampleTrailer, Zeros(4), Zeros(32)});
+    const Bytes expected = Cat({{0x01, 0x00},
+                                kExampleField,
+                                {0x01, 0x00, 0x01, 0x00, 0x0A, 0x00, 0x64, 0x00},
+                                kExampleTrailer,
+                                Zeros(4),
+                                Zeros(32)});
     EXPECT_EQ(expected, Export(d, 0));
     CIXDict back;
     unsigned long dwUsed = 0;
@@ -148,7 +164,8 @@ TEST(IXImage, OlderVersionsSelectTheirFields) {
     const Bytes tail = Cat({Zeros(8), Zeros(4)});
     for (unsigned short v : {1, 2}) {
         Bytes image = Export(d, v);
-        EXPECT_EQ(Cat({Le16(v), {0x02, 0x00}, FieldBytes(100), FieldBytes(200), tail, Zeros(32)}), image)
+        EXPECT_EQ(Cat({Le16(v), {0x02, 0x00}, FieldBytes(100), FieldBytes(200), tail, Zeros(32)}),
+                  image)
             << v;
         CIXDict back;
         unsigned long dwUsed = 0;
@@ -160,9 +177,15 @@ TEST(IXImage, OlderVersionsSelectTheirFields) {
     Bytes v3 = Export(d, 3);
     EXPECT_EQ(Cat({{0x03, 0x00, 0x01, 0x00}, FieldBytes(100), tail, Zeros(12), Zeros(32)}), v3);
     Bytes v4 = Export(d, 0x0024);  // only the low 4 bits choose the layout
-    EXPECT_EQ(Cat({{0x24, 0x00, 0x04, 0x00}, FieldBytes(100), FieldBytes(100, 10), FieldBytes(200, 10),
-                   FieldBytes(200, 12), {0x01, 0x00, 0x01, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0xC8, 0x00, 0x00, 0x00},
-                   tail, Zeros(12), Zeros(32)}),
+    EXPECT_EQ(Cat({{0x24, 0x00, 0x04, 0x00},
+                   FieldBytes(100),
+                   FieldBytes(100, 10),
+                   FieldBytes(200, 10),
+                   FieldBytes(200, 12),
+                   {0x01, 0x00, 0x01, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0xC8, 0x00, 0x00, 0x00},
+                   tail,
+                   Zeros(12),
+                   Zeros(32)}),
               v4);
     CIXDict back;
     ASSERT_EQ(1, Import(back, v4, 0));
@@ -230,14 +253,16 @@ TEST(IXImage, TrailerMayBeCutButAMissingMapperSectionFails) {
         int result;
         unsigned short wVersion, wBuildNo;
     };
-    for (Case c : {Case{nStructEnd, 1, 0, 0}, Case{nStructEnd + 1, 1, 0, 0}, Case{nStructEnd + 2, 1, 0x0132, 0},
-                   Case{nStructEnd + 5, 1, 0x0132, 20}, Case{nTrailerEnd, 0, 0, 0},
-                   Case{nTrailerEnd + 1, 0, 0, 0}}) {
+    for (Case c : {Case{nStructEnd, 1, 0, 0}, Case{nStructEnd + 1, 1, 0, 0},
+                   Case{nStructEnd + 2, 1, 0x0132, 0}, Case{nStructEnd + 5, 1, 0x0132, 20},
+                   Case{nTrailerEnd, 0, 0, 0}, Case{nTrailerEnd + 1, 0, 0, 0}}) {
         CIXDict back;
         unsigned long dwUsed = 99;
-        EXPECT_EQ(c.result, Import(back, Bytes(image.begin(), image.begin() + c.n), 0, &dwUsed)) << c.n;
+        EXPECT_EQ(c.result, Import(back, Bytes(image.begin(), image.begin() + c.n), 0, &dwUsed))
+            << c.n;
         if (c.result) {
-            EXPECT_EQ(c.n - (c.n == nStructEnd + 1 || c.n == nStructEnd + 5 ? 1 : 0), dwUsed) << c.n;
+            EXPECT_EQ(c.n - (c.n == nStructEnd + 1 || c.n == nStructEnd + 5 ? 1 : 0), dwUsed)
+                << c.n;
             EXPECT_EQ(c.wVersion, back.GetVersion()) << c.n;
             EXPECT_EQ(c.wBuildNo, back.GetBuildNo()) << c.n;
             EXPECT_NE(nullptr, back.FindBuildinStructInfo(10));
@@ -282,14 +307,25 @@ TEST(IXImage, EveryTruncationFailsOrStopsCleanly) {
 TEST(IXImage, HostileCountsFailWithoutReadingPastTheImage) {
     const Bytes trailer = Cat({Zeros(8)});
     const std::vector<Bytes> images = {
-        {0x04, 0x00, 0xFF, 0xFF},                                               // 65535 fields
-        Cat({{0x04, 0x00, 0x00, 0x00, 0xFF, 0xFF}}),                             // 65535 structures
-        Cat({{0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0x0A, 0x00}}),     // 65535 references
-        Cat({{0x04, 0x00, 0x00, 0x00, 0x00, 0x00}, trailer, {0xFF, 0xFF}}),      // mapped fields
-        Cat({{0x04, 0x00, 0x00, 0x00, 0x00, 0x00}, trailer, {0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0x0A, 0x00}}),
-        Cat({{0x04, 0x00, 0x00, 0x00, 0x00, 0x00}, trailer, Zeros(4), {0xFF, 0xFF, 0xFF, 0xFF}}),  // rules
-        Cat({{0x04, 0x00, 0x00, 0x00, 0x00, 0x00}, trailer, Zeros(8), {0xFF, 0xFF, 0xFF, 0x7F}}),  // order
-        Cat({{0x04, 0x00, 0x00, 0x00, 0x00, 0x00}, trailer, Zeros(12), {0x00, 0x00, 0x00, 0x80}}), // ext
+        {0x04, 0x00, 0xFF, 0xFF},                                             // 65535 fields
+        Cat({{0x04, 0x00, 0x00, 0x00, 0xFF, 0xFF}}),                          // 65535 structures
+        Cat({{0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0x0A, 0x00}}),  // 65535 references
+        Cat({{0x04, 0x00, 0x00, 0x00, 0x00, 0x00}, trailer, {0xFF, 0xFF}}),   // mapped fields
+        Cat({{0x04, 0x00, 0x00, 0x00, 0x00, 0x00},
+             trailer,
+             {0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0x0A, 0x00}}),
+        Cat({{0x04, 0x00, 0x00, 0x00, 0x00, 0x00},
+             trailer,
+             Zeros(4),
+             {0xFF, 0xFF, 0xFF, 0xFF}}),  // rules
+        Cat({{0x04, 0x00, 0x00, 0x00, 0x00, 0x00},
+             trailer,
+             Zeros(8),
+             {0xFF, 0xFF, 0xFF, 0x7F}}),  // order
+        Cat({{0x04, 0x00, 0x00, 0x00, 0x00, 0x00},
+             trailer,
+             Zeros(12),
+             {0x00, 0x00, 0x00, 0x80}}),                                // ext
         Cat({{0x04, 0x00, 0x02, 0x00}, FieldBytes(5), FieldBytes(5)}),  // duplicate key
     };
     for (const Bytes& image : images) {
@@ -391,7 +427,9 @@ TEST(IXImage, AllocationFailuresDuringImportFailCleanly) {
 }
 // An answer without references can only come from an image.
 TEST(IXImage, DefragmentDropsAPairWhoseAnswerHasNoFields) {
-    const Bytes image = Cat({{0x04, 0x00, 0x01, 0x00}, FieldBytes(1), {0x02, 0x00},
+    const Bytes image = Cat({{0x04, 0x00, 0x01, 0x00},
+                             FieldBytes(1),
+                             {0x02, 0x00},
                              {0x01, 0x00, 0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00},
                              {0x00, 0x00, 0x05, 0x00}});
     CIXDict d;

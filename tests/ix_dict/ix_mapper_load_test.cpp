@@ -70,7 +70,6 @@ protected:
         return d.LoadMapper(Write(text).c_str(), bActivate);
     }
     static std::string Wrap(const std::string& body) { return "<IXMapper>" + body + "</IXMapper>"; }
-
 };
 
 struct Mapped {
@@ -185,7 +184,8 @@ TEST_F(MapperFile, UnloadableFileFailsAndKeepsTheActiveFlag) {
     LoadedDict d;
     FillExample(d);
     ASSERT_EQ(1, Load(d, kExampleMapper));
-    EXPECT_EQ(0, d.LoadMapper((std::string(ROVODIVUR_TEST_BINARY_DIR) + "/missing.xml").c_str(), 0));
+    EXPECT_EQ(0,
+              d.LoadMapper((std::string(ROVODIVUR_TEST_BINARY_DIR) + "/missing.xml").c_str(), 0));
     EXPECT_EQ(0, Load(d, "<IXMapper><!-- no comments --></IXMapper>", 0));
     EXPECT_EQ(1, d.Active());
     EXPECT_EQ(0, d.MappedFieldCount());  // the mapped tables were emptied first
@@ -207,13 +207,14 @@ TEST_F(MapperFile, NamesMapperSourcesAndRenames) {
     FillExample(d);
     tagFIELDINFO local = Field(100, "local code", 11);
     ASSERT_EQ(1, d.RegisterFieldInfos(&local, 1, 0));
-    ASSERT_EQ(1, Load(d, Wrap("<Compatible><NamesMapper>"
-                              "<Mapper ID=\"555\"/>"                               // no source
-                              "<Mapper StructID=\"12\" ID=\"556\" DeriveFromID=\"7\"/>"  // neither
-                              "<Mapper StructID=\"11\" ID=\"100\" Hidden=\"257\"/>"  // local source
-                              "<Mapper StructID=\"12\" ID=\"101\" Name=\"a name longer than twenty\"/>"
-                              "<Mapper ID=\"102\" DeriveFromID=\"101\"></Mapper>"   // not empty
-                              "</NamesMapper></Compatible>")));
+    ASSERT_EQ(1,
+              Load(d, Wrap("<Compatible><NamesMapper>"
+                           "<Mapper ID=\"555\"/>"                                     // no source
+                           "<Mapper StructID=\"12\" ID=\"556\" DeriveFromID=\"7\"/>"  // neither
+                           "<Mapper StructID=\"11\" ID=\"100\" Hidden=\"257\"/>"  // local source
+                           "<Mapper StructID=\"12\" ID=\"101\" Name=\"a name longer than twenty\"/>"
+                           "<Mapper ID=\"102\" DeriveFromID=\"101\"></Mapper>"  // not empty
+                           "</NamesMapper></Compatible>")));
     ASSERT_EQ(2, d.MappedFieldCount());
     EXPECT_EQ(11, +d.MappedField(0).m_wStructID);
     EXPECT_STREQ("local code", d.MappedField(0).m_szDesc);
@@ -267,8 +268,9 @@ TEST_F(MapperFile, OrdersMapperHideOtherKeepsOnlyHiddenLocalFields) {
     ASSERT_EQ(1, d.RegisterFieldInfos(fields, 4, 0));
     tagFIELDREF refs[] = {Ref(1), Ref(2), Ref(3, 20), Ref(4, 20)};
     ASSERT_EQ(1, d.RegisterStructAndFields(20, refs, 4, 0));
-    ASSERT_EQ(1, Load(d, Wrap("<Compatible><OrdersMapper><Mapper ID=\"20\" Seq=\"2\" HideOther=\"1\"/>"
-                              "</OrdersMapper></Compatible>")));
+    ASSERT_EQ(1,
+              Load(d, Wrap("<Compatible><OrdersMapper><Mapper ID=\"20\" Seq=\"2\" HideOther=\"1\"/>"
+                           "</OrdersMapper></Compatible>")));
     Mapped m = MappedLayout(d, 20);
     EXPECT_EQ((std::vector<unsigned short>{2, 3}), m.ids);
     EXPECT_EQ((std::vector<unsigned short>{1, 2}), m.idxs);
@@ -295,11 +297,12 @@ TEST_F(MapperFile, OrdersMapperRefusesStructuresOf128Fields) {
 TEST_F(MapperFile, ExtensibleStructRules) {
     LoadedDict d;
     FillExample(d);
-    ASSERT_EQ(1, Load(d, Wrap("<Extensible>"
-                              "<Struct ID=\"11\" Seq=\"0, 101,,100\" HideOther=\"513\"/>"
-                              "<Struct ID=\"10\" Seq=\"100\"><Field ID=\"100\"/><Other/>"
-                              "<Field ID=\"7\" Desc=\"\" Hidden=\"1\" Cache=\"1\" Align=\"1\"/></Struct>"
-                              "</Extensible>")));
+    ASSERT_EQ(
+        1, Load(d, Wrap("<Extensible>"
+                        "<Struct ID=\"11\" Seq=\"0, 101,,100\" HideOther=\"513\"/>"
+                        "<Struct ID=\"10\" Seq=\"100\"><Field ID=\"100\"/><Other/>"
+                        "<Field ID=\"7\" Desc=\"\" Hidden=\"1\" Cache=\"1\" Align=\"1\"/></Struct>"
+                        "</Extensible>")));
     ASSERT_EQ(2, d.RuleCount());
     EXPECT_EQ((std::vector<unsigned short>{101, 100}), d.Order(0));
     EXPECT_EQ(0u, +d.Rule(0).m_dwExtNum);
@@ -369,4 +372,19 @@ TEST_F(MapperFile, AllocationFailuresLeaveConsistentTables) {
         }
     }
     EXPECT_TRUE(bCompleted);
+}
+
+TEST_F(MapperFile, SeqItemsReadAsAtolUpToTheirComma) {
+    LoadedDict d;
+    FillExample(d);
+    // Trailing text ends an item; a long list of items that place nothing changes nothing.
+    std::string seq = " 101x ,junk,";
+    for (int i = 0; i < 200000; ++i) seq += "7,";
+    seq += "100";
+    ASSERT_EQ(1, Load(d, Wrap("<Compatible><NamesMapper><Mapper ID=\"7\" DeriveFromID=\"5\"/>"
+                              "</NamesMapper><OrdersMapper><Mapper ID=\"11\" Seq=\"" +
+                              seq + "\" HideOther=\"1\"/></OrdersMapper></Compatible>")));
+    Mapped m = MappedLayout(d, 11);
+    EXPECT_EQ((std::vector<unsigned short>{101, 100}), m.ids);
+    EXPECT_EQ((std::vector<unsigned short>{1, 0}), m.idxs);
 }

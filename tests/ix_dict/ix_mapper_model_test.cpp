@@ -35,7 +35,8 @@ public:
                                  static_cast<unsigned int>(m_awOrderFieldIDs.GetCount()),
                                  static_cast<unsigned int>(order.size()),
                                  static_cast<unsigned int>(m_aExtensibleFields.GetCount()),
-                                 static_cast<unsigned int>(ext.size()), cHideOther};
+                                 static_cast<unsigned int>(ext.size()),
+                                 cHideOther};
         m_aRemapStructs.Append(rule);
         for (unsigned short w : order) m_awOrderFieldIDs.Append(w);
         for (const tagFIELDINFO& f : ext) m_aExtensibleFields.Append(f);
@@ -70,8 +71,7 @@ struct Layout {
     std::vector<unsigned short> Idxs() const {
         return std::vector<unsigned short>(idxs.begin(), idxs.begin() + wNum);
     }
-    int Remap(const CIXDict& d, unsigned short wStructID, long nMaxRefs = 128,
-              bool bInfos = true) {
+    int Remap(const CIXDict& d, unsigned short wStructID, long nMaxRefs = 128, bool bInfos = true) {
         return d.RemapStructInfo(wStructID, nMaxRefs, refs.data(), idxs.data(),
                                  bInfos ? infos.data() : nullptr, wNum);
     }
@@ -155,9 +155,8 @@ TEST(IXMapperModel, FailedAppendsAreReportedAndAbandoned) {
     unsigned short idx[] = {0};
     // The allocations of a structure append, in order: reference list, index array,
     // structure record, relocation record.
-    const std::vector<std::string> expected = {"pStructInfo->m_pFieldRefs",
-                                               "pStructReloc->m_pFieldIdx", "pStructInfo",
-                                               "pStructReloc"};
+    const std::vector<std::string> expected = {
+        "pStructInfo->m_pFieldRefs", "pStructReloc->m_pFieldIdx", "pStructInfo", "pStructReloc"};
     for (long n = 0; n < 4; ++n) {
         rovodivur::alloc_fault::FailAfter(n, true);
         d.AppendMappedStructInfo(11, ids, idx, 1);

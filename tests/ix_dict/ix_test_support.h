@@ -17,9 +17,9 @@
 
 namespace ixtest {
 
-inline tagFIELDINFO Field(unsigned short wID, const char* pszDesc = "", unsigned short wStructID = 0,
-                          unsigned char cType = 1, unsigned char cAlign = 1,
-                          unsigned short wWidth = 8) {
+inline tagFIELDINFO Field(unsigned short wID, const char* pszDesc = "",
+                          unsigned short wStructID = 0, unsigned char cType = 1,
+                          unsigned char cAlign = 1, unsigned short wWidth = 8) {
     tagFIELDINFO f;
     std::memset(&f, 0, sizeof(f));
     f.m_wFieldID = wID;

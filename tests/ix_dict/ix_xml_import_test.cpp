@@ -7,6 +7,7 @@
 
 #include "ROVodiVur.h"
 #include "ix_test_support.h"
+#include "util/Alloc.h"
 
 using ixtest::Field;
 
@@ -108,14 +109,16 @@ TEST_F(DictFile, StructIDMakesLocalFieldsOfItsLow8Bits) {
 
 TEST_F(DictFile, DuplicateKeysFailTheImport) {
     CIXDict d;
-    EXPECT_EQ(0, Import(d, File("<field id=\"100\" name=\"A\"/><field id=\"100\" name=\"B\"/>", "")));
+    EXPECT_EQ(0,
+              Import(d, File("<field id=\"100\" name=\"A\"/><field id=\"100\" name=\"B\"/>", "")));
     EXPECT_EQ(0, Import(d, File("<field id=\"5\" name=\"A\" structid=\"3\"/>"
                                 "<field id=\"5\" name=\"B\" structid=\"3\"/>",
                                 "")));
 }
 
 TEST_F(DictFile, StructuresNameGlobalFieldsOnly) {
-    const std::string fields = "<field id=\"100\" name=\"A\"/><field id=\"101\" name=\"B\" structid=\"12\"/>";
+    const std::string fields =
+        "<field id=\"100\" name=\"A\"/><field id=\"101\" name=\"B\" structid=\"12\"/>";
     CIXDict d;
     EXPECT_EQ(0, Import(d, File(fields, "<session><response id=\"13\"><B/></response></session>")));
     // What was registered before the failing structure stays.
@@ -144,7 +147,8 @@ TEST_F(DictFile, BadStructuresFailTheImport) {
         {"<session><request id=\"4\"></request></session>", 0},
         {"<session><request id=\"4\"><Z/></request></session>", 0},
         {"<session><request id=\"4\"><NOID/></request></session>", 0},
-        {"<session><request id=\"4\"><A/></request><response id=\"4\"><A/></response></session>", 0},
+        {"<session><request id=\"4\"><A/></request><response id=\"4\"><A/></response></session>",
+         0},
         {"<session><request id=\"4\">A</request></session>", 1},  // a text child names a field
         {"<session/><session><response id=\"5\"><a/></response></session>", 1},
     };
@@ -153,8 +157,9 @@ TEST_F(DictFile, BadStructuresFailTheImport) {
         EXPECT_EQ(c.result, Import(d, File(fields, c.sessions))) << c.sessions;
     }
     CIXDict none;
-    EXPECT_EQ(0, Import(none, "<root><sessions><session><request id=\"4\"><A/></request></session>"
-                              "</sessions></root>"));
+    EXPECT_EQ(0, Import(none,
+                        "<root><sessions><session><request id=\"4\"><A/></request></session>"
+                        "</sessions></root>"));
 }
 
 TEST_F(DictFile, LongFieldListsAreRefused) {
@@ -187,8 +192,23 @@ TEST_F(DictFile, ImportResetsContentAndMappedTablesButKeepsRulesAndSettings) {
     EXPECT_EQ(950u, d.GetDataCodePage());
 
     CIXDict e(3, 4);
-    EXPECT_EQ(0, e.ImportFromXML((std::string(ROVODIVUR_TEST_BINARY_DIR) + "/missing.xml").c_str()));
+    EXPECT_EQ(0,
+              e.ImportFromXML((std::string(ROVODIVUR_TEST_BINARY_DIR) + "/missing.xml").c_str()));
     EXPECT_EQ(0, e.GetVersion());
     EXPECT_EQ(0, Import(e, "<root><!-- comment --></root>"));
     EXPECT_EQ(0, e.ImportFromXML(nullptr));
+}
+
+TEST_F(DictFile, AllocationFailuresFailTheImportCleanly) {
+    std::string path = Write(kExampleFile);
+    bool bCompleted = false;
+    for (long n = 0; n < 64 && !bCompleted; ++n) {
+        CIXDict d;
+        rovodivur::alloc_fault::FailAfter(n, true);
+        int r = d.ImportFromXML(path.c_str());
+        bCompleted = !rovodivur::alloc_fault::Triggered();
+        rovodivur::alloc_fault::Disarm();
+        EXPECT_EQ(bCompleted ? 1 : 0, r) << n;
+    }
+    EXPECT_TRUE(bCompleted);
 }

@@ -12,7 +12,9 @@ namespace rovodivur {
 namespace {
 
 // A negative grow step would make a new capacity smaller than the need; it adds nothing.
-inline long SpareElements(long lGrowBy) { return lGrowBy > 0 ? lGrowBy : 0; }
+inline long SpareElements(long lGrowBy) {
+    return lGrowBy > 0 ? lGrowBy : 0;
+}
 
 }  // namespace
 }  // namespace rovodivur

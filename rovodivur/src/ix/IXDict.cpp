@@ -1,7 +1,6 @@
 // CIXDict: construction, settings, copies, registration, reset and pruning.
 #include "IXDict.h"
 
-#include <climits>
 #include <cstring>
 
 #include "ix/IXDictTables.h"
@@ -11,7 +10,6 @@
 namespace {
 
 constexpr unsigned short kIXCoreVer = 3;
-constexpr unsigned short kInitialDictFormat = 4;
 constexpr unsigned int kDefaultCodePage = 936;
 // Structure IDs 0, 1 and 2 never carry fields.
 constexpr unsigned short kFirstStructID = 3;
@@ -20,7 +18,9 @@ constexpr long kMaxStructRefs = 65535;
 
 }  // namespace
 
-CIXDict::CIXDict() { InitSettings(0, 0); }
+CIXDict::CIXDict() {
+    InitSettings(0, 0);
+}
 
 CIXDict::CIXDict(unsigned short wVersion, unsigned short wBuildNo) {
     InitSettings(wVersion, wBuildNo);
@@ -41,7 +41,7 @@ CIXDict::CIXDict(const char* pszDateTime) {
 
 void CIXDict::InitSettings(unsigned short wVersion, unsigned short wBuildNo) {
     m_wIXCoreVer = kIXCoreVer;
-    m_wDictFormat = kInitialDictFormat;
+    m_wDictFormat = rovodivur::kInitialDictFormat;
     m_wVersion = wVersion;
     m_wBuildNo = wBuildNo;
     m_dwExtendAttrib = 0;
@@ -87,7 +87,9 @@ void CIXDict::CopySettingsFrom(const CIXDict& other) {
     m_bMapperActive = other.m_bMapperActive;
 }
 
-CIXDict::~CIXDict() { FreeAllTables(); }
+CIXDict::~CIXDict() {
+    FreeAllTables();
+}
 
 void CIXDict::FreeAllTables() {
     ResetDictContent(1);
@@ -102,8 +104,7 @@ bool CIXDict::CopyContentFrom(const CIXDict& other) {
                    CopyStructTable(m_aBuildinStructs, other.m_aBuildinStructs) &&
                    CopyPlainTable(m_aMappedFields, other.m_aMappedFields) &&
                    CopyStructTable(m_aMappedStructs, other.m_aMappedStructs) &&
-                   CopyRelocTable(m_aStructRelocs, other.m_aStructRelocs,
-                                  other.m_aMappedStructs) &&
+                   CopyRelocTable(m_aStructRelocs, other.m_aStructRelocs, other.m_aMappedStructs) &&
                    CopyPlainTable(m_aRemapStructs, other.m_aRemapStructs) &&
                    CopyPlainTable(m_awOrderFieldIDs, other.m_awOrderFieldIDs) &&
                    CopyPlainTable(m_aExtensibleFields, other.m_aExtensibleFields);

@@ -59,7 +59,9 @@ tagIXSTRUCTINFO* CIXDict::FindBuildinStructInfo(unsigned short wStructID) const 
     return lIndex < 0 ? nullptr : m_aBuildinStructs.GetData() + lIndex;
 }
 
-long CIXDict::GetBuildinStructNum() const { return m_aBuildinStructs.GetCount(); }
+long CIXDict::GetBuildinStructNum() const {
+    return m_aBuildinStructs.GetCount();
+}
 
 unsigned short CIXDict::GetBuildinStructID(long nIndex) const {
     if (nIndex < 0 || nIndex >= m_aBuildinStructs.GetCount()) return 0;
@@ -76,9 +78,9 @@ tagFIELDINFO* CIXDict::GetFieldInfoWithMap(unsigned short wStructID, unsigned sh
     return FindBuildinFieldInfo(wStructID, wFieldID);
 }
 
-int CIXDict::GetStructInfoWithMap(unsigned short wStructID, long nMaxRefs,
-                                  tagFIELDREF* pFieldRefs, unsigned short* pwFieldIdxs,
-                                  unsigned short& wFieldNum, int bUseMapper) const {
+int CIXDict::GetStructInfoWithMap(unsigned short wStructID, long nMaxRefs, tagFIELDREF* pFieldRefs,
+                                  unsigned short* pwFieldIdxs, unsigned short& wFieldNum,
+                                  int bUseMapper) const {
     bool bRefs = IX_VERIFY(pFieldRefs != nullptr, rovodivur::kExprFieldRefsNotNull);
     bool bIdxs = IX_VERIFY(pwFieldIdxs != nullptr, rovodivur::kExprFieldIdxsNotNull);
     if (!bRefs || !bIdxs) return 0;

@@ -78,8 +78,8 @@ bool CopyRelocTable(CIXArray<tagIXSTRUCTRELOC>& dst, const CIXArray<tagIXSTRUCTR
 
 bool AppendMappedStructRecords(CIXArray<tagIXSTRUCTINFO>& aStructs,
                                CIXArray<tagIXSTRUCTRELOC>& aRelocs, unsigned short wStructID,
-                               unsigned short wFieldNum, tagFIELDREF* pRefs,
-                               unsigned short* pwIdx, const char** ppszFailedExpr) {
+                               unsigned short wFieldNum, tagFIELDREF* pRefs, unsigned short* pwIdx,
+                               const char** ppszFailedExpr) {
     tagIXSTRUCTINFO* pStructInfo = aStructs.AppendEmpty();
     if (!pStructInfo) {
         *ppszFailedExpr = kExprStructInfo;

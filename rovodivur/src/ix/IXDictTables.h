@@ -4,9 +4,25 @@
 #ifndef ROVODIVUR_IX_IXDICTTABLES_H
 #define ROVODIVUR_IX_IXDICTTABLES_H
 
+#include <cstring>
+
 #include "IXDict.h"
 
 namespace rovodivur {
+
+// The format word of a new dictionary, and of one an image import starts from.
+constexpr unsigned short kInitialDictFormat = 4;
+
+// A set of field IDs, one bit each (8 KB).
+class FieldIDSet {
+public:
+    FieldIDSet() { std::memset(m_abBits, 0, sizeof(m_abBits)); }
+    void Add(unsigned short w) { m_abBits[w >> 3] |= static_cast<unsigned char>(1u << (w & 7)); }
+    bool Has(unsigned short w) const { return (m_abBits[w >> 3] >> (w & 7)) & 1u; }
+
+private:
+    unsigned char m_abBits[65536 / 8];
+};
 
 // Frees the reference list of every record (the records and the storage stay).
 void FreeStructRefs(CIXArray<tagIXSTRUCTINFO>& aStructs);
@@ -46,8 +62,8 @@ void SwapTables(CIXArray<T>& a, CIXArray<T>& b) {
 // record that could not be allocated.
 bool AppendMappedStructRecords(CIXArray<tagIXSTRUCTINFO>& aStructs,
                                CIXArray<tagIXSTRUCTRELOC>& aRelocs, unsigned short wStructID,
-                               unsigned short wFieldNum, tagFIELDREF* pRefs,
-                               unsigned short* pwIdx, const char** ppszFailedExpr);
+                               unsigned short wFieldNum, tagFIELDREF* pRefs, unsigned short* pwIdx,
+                               const char** ppszFailedExpr);
 
 }  // namespace rovodivur
 

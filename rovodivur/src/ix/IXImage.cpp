@@ -20,19 +20,12 @@ using rovodivur::ByteWriter;
 // Counts in the image are 16-bit; 65535 itself is refused.
 constexpr long kMaxImageCount = 65535;
 
-inline unsigned ImageVersion(unsigned short wFormat) { return wFormat & 0x0F; }
-inline bool HasStructures(unsigned v) { return v == 0 || v >= 4; }
-
-// One bit per field ID, for the selection of older images (8 KB on the stack).
-class FieldIDSet {
-public:
-    FieldIDSet() { std::memset(m_abBits, 0, sizeof(m_abBits)); }
-    void Add(unsigned short w) { m_abBits[w >> 3] |= static_cast<unsigned char>(1u << (w & 7)); }
-    bool Has(unsigned short w) const { return (m_abBits[w >> 3] >> (w & 7)) & 1u; }
-
-private:
-    unsigned char m_abBits[65536 / 8];
-};
+inline unsigned ImageVersion(unsigned short wFormat) {
+    return wFormat & 0x0F;
+}
+inline bool HasStructures(unsigned v) {
+    return v == 0 || v >= 4;
+}
 
 // Reads the structure section into the empty table. The count is set only when every
 // structure was read; on failure the lists read so far are freed again.
@@ -91,7 +84,7 @@ int CIXDict::ExportToBuf(void* const pBuf, unsigned long dwBufSize, unsigned sho
     if (!w.WriteU16(0)) return 0;
     // Older readers know only global fields: version 3 drops the local ones, versions 0 to 2
     // write a local field as a global one while its ID is still free.
-    FieldIDSet globalIDs, writtenIDs;
+    rovodivur::FieldIDSet globalIDs, writtenIDs;
     if (v <= 2)
         for (long i = 0; i < lFields; ++i)
             if (m_aBuildinFields[i].m_wStructID == 0) globalIDs.Add(m_aBuildinFields[i].m_wFieldID);
@@ -145,7 +138,7 @@ int CIXDict::ImportFromBuf(void* const pBuf, unsigned long dwBufSize, int bNoFor
 
 int CIXDict::ImportFromBuf(void* const pBuf, unsigned long dwBufSize, int bNoFormatWord,
                            unsigned long, unsigned long& dwUsed) {
-    m_wDictFormat = 4;
+    m_wDictFormat = rovodivur::kInitialDictFormat;
     m_wVersion = 0;
     m_wBuildNo = 0;
     m_dwExtendAttrib = 0;

@@ -63,8 +63,7 @@ bool ReadRemapRecord(ByteReader& r, tagIXREMAPSTRUCT& rule) {
     return true;
 }
 
-void ConvertDescription(tagFIELDINFO& info, unsigned int uData, unsigned int uUser,
-                        bool bToUser) {
+void ConvertDescription(tagFIELDINFO& info, unsigned int uData, unsigned int uUser, bool bToUser) {
     if (uData == uUser) return;
     ConvertFieldCodePage(info.m_szDesc, static_cast<int>(sizeof(info.m_szDesc)), uData, uUser,
                          bToUser ? 1 : 0);

@@ -22,8 +22,7 @@ bool ReadRemapRecord(ByteReader& r, tagIXREMAPSTRUCT& rule);
 
 // Converts the description in place: user to data code page on export (bToUser false), data
 // to user on import. Only the pair 936/950 converts.
-void ConvertDescription(tagFIELDINFO& info, unsigned int uData, unsigned int uUser,
-                        bool bToUser);
+void ConvertDescription(tagFIELDINFO& info, unsigned int uData, unsigned int uUser, bool bToUser);
 
 // Writes the field record with its description converted to the data code page.
 bool WriteConvertedFieldRecord(ByteWriter& w, const tagFIELDINFO& info, unsigned int uData,

@@ -25,8 +25,7 @@ void CIXDict::ResetMapperContent() {
     m_aMappedFields.Zero();
 }
 
-tagFIELDINFO* CIXDict::GetMappedFieldInfo(unsigned short wStructID,
-                                          unsigned short wFieldID) const {
+tagFIELDINFO* CIXDict::GetMappedFieldInfo(unsigned short wStructID, unsigned short wFieldID) const {
     if (!m_bMapperActive) return nullptr;
     tagFIELDINFO* pFields = m_aMappedFields.GetData();
     for (long i = 0; i < m_aMappedFields.GetCount(); ++i)
@@ -35,9 +34,8 @@ tagFIELDINFO* CIXDict::GetMappedFieldInfo(unsigned short wStructID,
     return nullptr;
 }
 
-int CIXDict::MapMappedStructInfo(unsigned short wStructID, long nMaxRefs,
-                                 tagFIELDREF* pFieldRefs, unsigned short* pwFieldIdxs,
-                                 unsigned short& wFieldNum) const {
+int CIXDict::MapMappedStructInfo(unsigned short wStructID, long nMaxRefs, tagFIELDREF* pFieldRefs,
+                                 unsigned short* pwFieldIdxs, unsigned short& wFieldNum) const {
     if (!m_bMapperActive) return 0;
     for (long i = 0; i < m_aMappedStructs.GetCount(); ++i) {
         const tagIXSTRUCTINFO& info = m_aMappedStructs[i];
@@ -121,9 +119,9 @@ int CIXDict::RemapStructInfo(unsigned short wStructID, long nMaxRefs, tagFIELDRE
                                  wFieldNum);
 }
 
-int CIXDict::RemapMappedStructInfo(unsigned short wStructID, long nMaxRefs,
-                                   tagFIELDREF* pFieldRefs, unsigned short* pwFieldIdxs,
-                                   tagFIELDINFO* pFieldInfos, unsigned short& wFieldNum) const {
+int CIXDict::RemapMappedStructInfo(unsigned short wStructID, long nMaxRefs, tagFIELDREF* pFieldRefs,
+                                   unsigned short* pwFieldIdxs, tagFIELDINFO* pFieldInfos,
+                                   unsigned short& wFieldNum) const {
     if (!m_bMapperActive) return 1;
     const tagIXREMAPSTRUCT* pRule = nullptr;
     for (long i = 0; i < m_aRemapStructs.GetCount() && !pRule; ++i)

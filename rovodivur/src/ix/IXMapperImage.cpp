@@ -12,7 +12,9 @@ namespace {
 using rovodivur::ByteReader;
 using rovodivur::ByteWriter;
 
-inline bool HasRemapTables(unsigned short wFormat) { return (wFormat & 0x0F) >= 3; }
+inline bool HasRemapTables(unsigned short wFormat) {
+    return (wFormat & 0x0F) >= 3;
+}
 
 // Replaces a plain table with count records read by readOne; false when the count does not
 // fit in what remains or the table cannot be allocated.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "ix/IXDictTables.h"
 #include "legacy/KzDictText.h"
 #include "util/XMLDocument.h"
 
@@ -47,8 +48,10 @@ public:
     explicit SeqItems(const char* pszSeq) : m_psz(pszSeq), m_bMore(pszSeq != nullptr) {}
     bool Next(unsigned short& wItem) {
         if (!m_bMore) return false;
-        wItem = rovodivur::Low16(rovodivur::DecimalValue(m_psz));
+        // Each item is read only up to its comma, so a long Seq costs linear time.
         const char* pComma = std::strchr(m_psz, ',');
+        std::size_t nLen = pComma ? static_cast<std::size_t>(pComma - m_psz) : std::strlen(m_psz);
+        wItem = rovodivur::Low16(rovodivur::DecimalValue(std::string_view(m_psz, nLen)));
         m_bMore = pComma != nullptr;
         if (pComma) m_psz = pComma + 1;
         return true;
@@ -68,10 +71,13 @@ public:
     bool Add(const Rename& r) {
         if (m_nCount == kMaxRenames) return false;
         m_aRenames[m_nCount++] = r;
+        m_renamedIDs.Add(r.wFieldID);
         return true;
     }
-    // The source of a rename of that field in that structure, else of a global rename.
+    // The source of a rename of that field in that structure, else of a global rename. Most
+    // Seq items name no renamed field; the set answers those at once.
     const Rename* Find(unsigned short wStructID, unsigned short wFieldID) const {
+        if (!m_renamedIDs.Has(wFieldID)) return nullptr;
         for (unsigned short s : {wStructID, static_cast<unsigned short>(0)})
             for (std::size_t i = 0; i < m_nCount; ++i)
                 if (m_aRenames[i].wStructID == s && m_aRenames[i].wFieldID == wFieldID)
@@ -82,6 +88,7 @@ public:
 private:
     Rename m_aRenames[kMaxRenames];
     std::size_t m_nCount = 0;
+    rovodivur::FieldIDSet m_renamedIDs;
 };
 
 // Calls fn(node) for every sibling from the path's node on whose type passes the filter
@@ -94,7 +101,9 @@ bool ForEachNamed(CXMLDocument& doc, const char* pszPath, const char* pszName, T
     return true;
 }
 
-bool IsEmptyElement(unsigned long nType) { return nType == rovodivur::XML_NODE_EMPTY; }
+bool IsEmptyElement(unsigned long nType) {
+    return nType == rovodivur::XML_NODE_EMPTY;
+}
 bool IsAnyElement(unsigned long nType) {
     return nType == rovodivur::XML_NODE_EMPTY || nType == rovodivur::XML_NODE_ELEMENT;
 }
@@ -127,7 +136,8 @@ int CIXDict::LoadMapperFromFile(const char* pszPath, int bActivate) {
             info.m_wFieldID = id;
             if (const char* pszHidden = doc.GetAttribute(p, "Hidden"))
                 info.m_cHidden = Low8(DecimalValue(pszHidden));
-            if (const char* pszName = doc.GetAttribute(p, "Name")) CopyCaption(info.m_szDesc, pszName);
+            if (const char* pszName = doc.GetAttribute(p, "Name"))
+                CopyCaption(info.m_szDesc, pszName);
             info.m_szDesc[sizeof(info.m_szDesc) - 1] = '\0';
             AppendMappedFieldInfo(&info);
             return true;
@@ -142,7 +152,8 @@ int CIXDict::LoadMapperFromFile(const char* pszPath, int bActivate) {
             // Positions still to be placed; a placed position is cleared to 0.
             unsigned short awWork[kMaxMapperFields];
             const unsigned short wNum = pStruct->m_wFieldNum;
-            for (unsigned short j = 0; j < wNum; ++j) awWork[j] = pStruct->m_pFieldRefs[j].m_wFieldID;
+            for (unsigned short j = 0; j < wNum; ++j)
+                awWork[j] = pStruct->m_pFieldRefs[j].m_wFieldID;
             unsigned short awMapped[kMaxMapperFields], awIdx[kMaxMapperFields];
             unsigned short wMapped = 0;
             auto place = [&](unsigned short wShownID, unsigned short j) {
@@ -202,14 +213,16 @@ int CIXDict::LoadMapperFromFile(const char* pszPath, int bActivate) {
                 std::memset(&info, 0, sizeof(info));
                 info.m_wFieldID = Low16(Number(doc, f, "ID", 0));
                 if (info.m_wFieldID == 0) return false;
-                if (const char* pszDesc = doc.GetAttribute(f, "Desc")) CopyCaption(info.m_szDesc, pszDesc);
+                if (const char* pszDesc = doc.GetAttribute(f, "Desc"))
+                    CopyCaption(info.m_szDesc, pszDesc);
                 info.m_cType = Low8(Number(doc, f, "Type", kDefaultType));
                 info.m_cAlign = Low8(Number(doc, f, "Align", kDefaultAlign));
                 info.m_wWidth = Low16(Number(doc, f, "Width", kDefaultWidth));
                 info.m_cHidden = Low8(Number(doc, f, "Hidden", 0));
                 info.m_cCache = Low8(Number(doc, f, "Cache", 0));
             }
-            tagIXREMAPSTRUCT rule = {wStructID, static_cast<unsigned int>(m_awOrderFieldIDs.GetCount()),
+            tagIXREMAPSTRUCT rule = {wStructID,
+                                     static_cast<unsigned int>(m_awOrderFieldIDs.GetCount()),
                                      static_cast<unsigned int>(nOrder),
                                      static_cast<unsigned int>(m_aExtensibleFields.GetCount()),
                                      static_cast<unsigned int>(nFields),

@@ -13,14 +13,14 @@ namespace rovodivur {
 constexpr char kIXSourceFile[] = "rovodivur/src/IXStdImplV2";
 
 // Expression texts of the checks, as the boxes show them.
-constexpr char kExprFieldRefsNotNull[] = "pFieldRefs!=NULL";    // caller passed no reference array
-constexpr char kExprFieldIdxsNotNull[] = "pwFieldIdxs!=NULL";   // caller passed no index array
-constexpr char kExprTheFieldInfo[] = "pTheFieldInfo";           // mapped field not allocated
-constexpr char kExprStructInfo[] = "pStructInfo";               // mapped structure not allocated
-constexpr char kExprStructReloc[] = "pStructReloc";             // relocation not allocated
+constexpr char kExprFieldRefsNotNull[] = "pFieldRefs!=NULL";   // caller passed no reference array
+constexpr char kExprFieldIdxsNotNull[] = "pwFieldIdxs!=NULL";  // caller passed no index array
+constexpr char kExprTheFieldInfo[] = "pTheFieldInfo";          // mapped field not allocated
+constexpr char kExprStructInfo[] = "pStructInfo";              // mapped structure not allocated
+constexpr char kExprStructReloc[] = "pStructReloc";            // relocation not allocated
 constexpr char kExprStructFieldRefs[] = "pStructInfo->m_pFieldRefs";  // reference list
 constexpr char kExprRelocFieldIdx[] = "pStructReloc->m_pFieldIdx";    // relocation index array
-constexpr char kExprFieldInfo[] = "pFieldInfo";                 // field descriptor missing
+constexpr char kExprFieldInfo[] = "pFieldInfo";                       // field descriptor missing
 constexpr char kExprSummaryLine[] = "dwSummaryLineNo!=(DWORD)ULONG_MAX";  // no summary line
 
 // Reports a failed check and passes its outcome on, so a check reads

@@ -26,8 +26,7 @@ int CIXDict::ImportFromXML(const char* pszPath) {
 
     DictFileFields fields;
     if (!fields.Read(doc, types, aligns, true)) return 0;
-    if (fields.Count() &&
-        !RegisterFieldInfos(fields.Infos(), static_cast<long>(fields.Count()), 0))
+    if (fields.Count() && !RegisterFieldInfos(fields.Infos(), static_cast<long>(fields.Count()), 0))
         return 0;
 
     if (CountDictFileStructs(doc) > kMaxDictFileStructs) return 0;
