@@ -1,0 +1,208 @@
+// Line navigation over the package text and the buffer primitives on which all writing
+// rests. Lines are found by searching CR LF from the start of the text; every search stops at
+// the text's NUL (an attachment behind it is never searched) and never looks past the used
+// length, so a text that lacks its NUL cannot lead a search out of the buffer.
+#include <cstring>
+
+#include "IXCommon.h"
+#include "ix/IXPackageLimits.h"
+#include "legacy/ErrorTexts.h"
+#include "util/ByteOrder.h"
+#include "util/LineScan.h"
+
+using namespace rovodivur;
+
+namespace {
+
+constexpr unsigned long kLineEndLen = 2;
+// Attachment trailer: the text's NUL, the data, a 32-bit little-endian length, 0x0C.
+constexpr unsigned long kAttachTrailerLen = 6;
+constexpr unsigned char kAttachMark = 0x0C;
+
+inline const char* FindSeparator(const char* p, const char* pEnd) {
+    return static_cast<const char*>(
+        std::memchr(p, kScanSeparator, static_cast<std::size_t>(pEnd - p)));
+}
+
+}  // namespace
+
+unsigned long CIXCommon::HardLineNoOfSummary() const {
+    if (GetPkgType() == IX_PKG_REQ) return kIXNoOffset;
+    return GetPkgVer() < 2 ? 0 : 1;
+}
+
+unsigned long CIXCommon::HardLineNoOfFieldTag() const {
+    if (GetPkgVer() < 2) return kIXNoOffset;
+    return GetPkgType() == IX_PKG_REQ ? 1 : 2;
+}
+
+unsigned long CIXCommon::HardLineNoOfContent() const {
+    const bool bTagged = GetPkgVer() >= 2;
+    if (GetPkgType() == IX_PKG_REQ) return bTagged ? 2 : 0;
+    return bTagged ? 3 : 1;
+}
+
+unsigned long CIXCommon::HardLineOffset(unsigned long dwLineNo) const {
+    if (!m_pBuffer || dwLineNo == kIXNoOffset) return kIXNoOffset;
+    const char* const pText = reinterpret_cast<const char*>(m_pBuffer);
+    const char* const pEnd = pText + m_dwUsedLen;
+    const char* p = pText;
+    for (unsigned long i = 0; i < dwLineNo; ++i) {
+        const char* pCR = FindLineEnd(p, pEnd);
+        if (!pCR) return kIXNoOffset;
+        p = pCR + kLineEndLen;
+    }
+    return static_cast<unsigned long>(p - pText);
+}
+
+const char* CIXCommon::HardLineAddress(unsigned long dwLineNo) const {
+    const unsigned long dwOffset = HardLineOffset(dwLineNo);
+    return dwOffset == kIXNoOffset ? nullptr : reinterpret_cast<const char*>(m_pBuffer) + dwOffset;
+}
+
+unsigned long CIXCommon::HardLineLength(unsigned long dwLineNo) const {
+    const char* pLine = HardLineAddress(dwLineNo);
+    if (!pLine) return kIXNoOffset;
+    const char* pCR = FindLineEnd(pLine, reinterpret_cast<const char*>(m_pBuffer) + m_dwUsedLen);
+    return pCR ? static_cast<unsigned long>(pCR - pLine) : 0;
+}
+
+unsigned long CIXCommon::HardCalcLineCount() const {
+    if (!m_pBuffer) return 0;
+    const char* p = reinterpret_cast<const char*>(m_pBuffer);
+    const char* const pEnd = p + m_dwUsedLen;
+    unsigned long dwCount = 0;
+    for (const char* pCR; (pCR = FindLineEnd(p, pEnd)) != nullptr; p = pCR + kLineEndLen) {
+        ++dwCount;
+    }
+    if (p < pEnd && *p != 0) ++dwCount;
+    return dwCount;
+}
+
+int CIXCommon::HardSeekTo(unsigned long dwLineNo) {
+    if (!m_pBuffer) return 0;
+    const char* const pText = reinterpret_cast<const char*>(m_pBuffer);
+    const char* const pEnd = pText + m_dwUsedLen;
+    m_dwLineOffset = 0;
+    for (unsigned long i = 0; i < dwLineNo; ++i) {
+        const char* pCR = FindLineEnd(pText + m_dwLineOffset, pEnd);
+        if (!pCR) return 0;
+        m_dwLineOffset = static_cast<unsigned long>(pCR + kLineEndLen - pText);
+    }
+    return 1;
+}
+
+int CIXCommon::HardSeekToNext() {
+    if (!m_pBuffer || m_dwLineOffset >= OffsetOfEndOfContent()) return 0;
+    const char* const pText = reinterpret_cast<const char*>(m_pBuffer);
+    const char* pCR = FindLineEnd(pText + m_dwLineOffset, pText + m_dwUsedLen);
+    if (!pCR) return 0;
+    m_dwLineOffset = static_cast<unsigned long>(pCR + kLineEndLen - pText);
+    return 1;
+}
+
+// Locates slot p of the line that starts at dwLineOffset (the current line for ULONG_MAX):
+// the bytes after the line start or after its p-th separator, up to the next separator, which
+// must come before the line's CR (or the text's NUL).
+int CIXCommon::FindFieldByPhyIndex(unsigned short wPhyIndex, unsigned long* pdwStart,
+                                   unsigned long* pdwEnd, unsigned long dwLineOffset) const {
+    if (!m_pBuffer) return 0;
+    const unsigned long dwStart = dwLineOffset == kIXCurrentLine ? m_dwLineOffset : dwLineOffset;
+    if (dwStart > m_dwUsedLen) return 0;
+    const char* const pText = reinterpret_cast<const char*>(m_pBuffer);
+    const char* const pLine = pText + dwStart;
+    const char* const pLineEnd = FindLineLimit(pLine, pText + m_dwUsedLen);
+    const char* pSlot = SkipSeparators(pLine, pLineEnd, wPhyIndex);
+    if (!pSlot) return 0;
+    const char* pSep = FindSeparator(pSlot, pLineEnd);
+    if (!pSep) return 0;
+    *pdwStart = static_cast<unsigned long>(pSlot - pText);
+    *pdwEnd = static_cast<unsigned long>(pSep - pText);
+    return 1;
+}
+
+// The values of the line being written: as many separators as the package has fields.
+bool CIXCommon::CurrentLineHasOneValuePerField() const {
+    if (!m_pBuffer || m_dwLineOffset > m_dwUsedLen) return false;
+    const char* const pText = reinterpret_cast<const char*>(m_pBuffer);
+    const char* const pEnd = pText + m_dwUsedLen;
+    const char* pAfter = SkipSeparators(pText + m_dwLineOffset, pEnd, m_wFieldNum);
+    return pAfter && !FindSeparator(pAfter, pEnd);
+}
+
+int CIXCommon::AddEOL() {
+    if (m_dwFatalError) return 0;
+    if (IsToRead()) return Refuse(kCommonNotAllowedInMode);
+    // Readers find an answer's values by position: a line with a value missing or one too
+    // many would shift every later slot, so it is not ended.
+    const unsigned long dwType = GetPkgType();
+    if ((dwType == IX_PKG_ACK || dwType == IX_PKG_RS) && !CurrentLineHasOneValuePerField())
+        return Refuse(kCommonValueNotFound);
+    if (!AddEOLTag()) return 0;
+    return HardSeekToNext();
+}
+
+int CIXCommon::AddEOLTag() {
+    if (!FitsAfterGrowth(kLineEndLen)) return Fail(kFatalBufferOverflow);
+    std::memcpy(m_pBuffer + m_dwUsedLen, "\r\n", kLineEndLen);
+    m_dwUsedLen += kLineEndLen;
+    m_pBuffer[m_dwUsedLen] = 0;
+    m_bLinePrepared = 0;
+    return 1;
+}
+
+unsigned long CIXCommon::AttachDataLen() const {
+    if (!m_bHasAttachArea || !m_pBuffer || m_dwUsedLen < kAttachTrailerLen ||
+        m_pBuffer[m_dwUsedLen - 1] != kAttachMark)
+        return 0;
+    const unsigned long dwLen = DecodeFixed32(m_pBuffer + m_dwUsedLen - 5);
+    return dwLen > m_dwUsedLen - kAttachTrailerLen ? 0 : dwLen;
+}
+
+// A trailer whose length does not fit the text is no attachment at all.
+unsigned long CIXCommon::AttachAreaLen() const {
+    if (!m_bHasAttachArea || !m_pBuffer || m_dwUsedLen < kAttachTrailerLen ||
+        m_pBuffer[m_dwUsedLen - 1] != kAttachMark ||
+        DecodeFixed32(m_pBuffer + m_dwUsedLen - 5) > m_dwUsedLen - kAttachTrailerLen)
+        return 0;
+    return AttachDataLen() + kAttachTrailerLen;
+}
+
+unsigned long CIXCommon::OffsetOfEndOfContent() const {
+    if (!m_bHasAttachArea) return m_dwUsedLen;
+    const unsigned long dwData = AttachDataLen();
+    return dwData ? m_dwUsedLen - (dwData + kAttachTrailerLen) : m_dwUsedLen;
+}
+
+// A write of dwGrowth more bytes keeps the text below m_dwMaxLen - 1, so that its NUL and one
+// spare byte always fit.
+bool CIXCommon::FitsAfterGrowth(unsigned long dwGrowth) const {
+    return FitsLength(m_dwUsedLen, dwGrowth);
+}
+
+bool CIXCommon::FitsLength(unsigned long dwBase, unsigned long dwGrowth) const {
+    return m_pBuffer && m_dwMaxLen > 0 && dwBase < m_dwMaxLen - 1 &&
+           dwGrowth < m_dwMaxLen - 1 - dwBase;
+}
+
+int CIXCommon::InsertToBuffer(unsigned long dwOffset, unsigned char* pData, unsigned long dwLen) {
+    if (!pData || !FitsAfterGrowth(dwLen)) return Fail(kFatalBufferOverflow);
+    if (dwOffset > m_dwUsedLen) dwOffset = m_dwUsedLen;
+    std::memmove(m_pBuffer + dwOffset + dwLen, m_pBuffer + dwOffset, m_dwUsedLen - dwOffset);
+    std::memcpy(m_pBuffer + dwOffset, pData, dwLen);
+    m_dwUsedLen += dwLen;
+    m_pBuffer[m_dwUsedLen] = 0;
+    return 1;
+}
+
+int CIXCommon::ReplaceToBuffer(unsigned long dwStart, unsigned long dwEnd, unsigned char* pData,
+                               unsigned long dwLen) {
+    if (!pData || dwStart > dwEnd || dwEnd > m_dwUsedLen) return Fail(kFatalBufferOverflow);
+    const unsigned long dwKept = m_dwUsedLen - (dwEnd - dwStart);
+    if (!FitsLength(dwKept, dwLen)) return Fail(kFatalBufferOverflow);
+    std::memmove(m_pBuffer + dwStart + dwLen, m_pBuffer + dwEnd, m_dwUsedLen - dwEnd);
+    std::memcpy(m_pBuffer + dwStart, pData, dwLen);
+    m_dwUsedLen = dwKept + dwLen;
+    m_pBuffer[m_dwUsedLen] = 0;
+    return 1;
+}
