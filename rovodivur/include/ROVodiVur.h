@@ -14,5 +14,6 @@
 #include "KzDict.h"
 #include "FEM.h"
 #include "ZuVezaon.h"
+#include "IXCommon.h"
 
 #endif  // ROVODIVUR_H

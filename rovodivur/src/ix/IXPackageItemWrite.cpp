@@ -51,13 +51,19 @@ int CIXCommon::AddItemRawBinaryValue(unsigned char* const pData, unsigned short 
     if (!IsToWriteAnswer()) return Refuse(kCommonNotAllowedInMode);
     if (!m_pBuffer || m_dwUsedLen + 2 >= m_dwMaxLen) return Fail(kFatalBufferOverflow);
     try {
+        // The value is encoded in place behind the text; a refused one leaves the text and
+        // its NUL as they were.
         unsigned long dwLen = 0;
         if (!IXEncode(pData, wLen, bEncrypt, bBase64, bCodePage,
                       reinterpret_cast<char*>(m_pBuffer) + m_dwUsedLen, m_dwMaxLen - m_dwUsedLen,
-                      dwLen))
+                      dwLen)) {
+            m_pBuffer[m_dwUsedLen] = 0;
             return 0;
-        // The encoded bytes may stand behind the text's NUL now; the text itself is intact.
-        if (m_dwUsedLen + dwLen + 2 >= m_dwMaxLen) return Fail(kFatalBufferOverflow);
+        }
+        if (m_dwUsedLen + dwLen + 2 >= m_dwMaxLen) {
+            m_pBuffer[m_dwUsedLen] = 0;
+            return Fail(kFatalBufferOverflow);
+        }
         m_pBuffer[m_dwUsedLen + dwLen] = '|';
         m_dwUsedLen += dwLen + 1;
         m_pBuffer[m_dwUsedLen] = 0;
