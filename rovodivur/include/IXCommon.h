@@ -328,7 +328,6 @@ protected:
 private:
     void InitEmpty();
     void CopyStateFrom(const CIXCommon& other);
-    void CopyEnvironmentFrom(const CIXCommon& src);
     void EmptyFieldTable();
     void ReleaseMatrix();
     int Fail(unsigned int dwFatal);
@@ -336,6 +335,8 @@ private:
 
     // Creation: the received text, the version tag, the field table from the dictionary or
     // from the field tag, the remapping to the reader's dictionary, the first content line.
+    int CreateStructAsRS(unsigned short wStructID, unsigned char* pBuf, unsigned long dwSize,
+                         int bCopyEnv, CIXCommon* pSrc, unsigned long dwMode);
     bool CheckReceivedText(unsigned long dwUsed);
     int ParseVersionTag();
     int LoadFieldTableFromDict(unsigned short wStructID, int bUseMapper);
@@ -367,6 +368,9 @@ private:
     int SetPreparedSlot(unsigned short nIndex, bool bAdded, unsigned char* const pData,
                         unsigned short wLen, int bEncrypt, int bBase64, int bCodePage);
     int HasOutputArea(const void* pOut, unsigned short nSize);
+    int GetItemRawBinaryValueIfFound(unsigned short nIndex, unsigned short nSize,
+                                     unsigned char* pOut, unsigned short* pwLen, int bDecrypt,
+                                     int bBase64, unsigned long dwLineOffset, int bCodePage);
 
     // The package buffer was allocated by a nested read and is freed by FreeIXCommonValue.
     int m_bOwnsNestedBuffer;

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "../ix_dict/ix_test_support.h"
 #include "ix_pkg_support.h"
+#include "util/Alloc.h"
 
 using ixpkg::FillExampleDict;
 using ixpkg::Package;
@@ -84,7 +86,7 @@ TEST_F(Creation, TaggedAnswerWorkedExample) {
     EXPECT_STREQ("Code", pInfo->m_szDesc);
     EXPECT_EQ(1, pInfo->m_cType);
     EXPECT_EQ(0, pInfo->m_cAlign);
-    EXPECT_EQ(6, pInfo->m_wWidth);
+    EXPECT_EQ(6, int{pInfo->m_wWidth});
     EXPECT_STREQ("Name", node.GetFieldInfoByID(102)->m_szDesc);
     EXPECT_EQ(node.HardLineOffset(3), node.LineOffset());
     char sz[64];
@@ -349,4 +351,59 @@ TEST_F(Creation, CopiesShareTheBufferAndOwnTheirKeys) {
     EXPECT_EQ(0xB12ul, assigned.GetPkgFormat());
     ASSERT_EQ(1, assigned.SetItemValue("EIGHT", "x", 0));
     EXPECT_EQ("|x|", assigned.Text());
+}
+
+TEST_F(Creation, DescriptorStorageFailureIsReported) {
+    ixtest::BoxRecorder boxes;
+    Package pkg(&m_dict, nullptr, 0);
+    rovodivur::alloc_fault::FailAfter(0, true);
+    EXPECT_EQ(0, pkg.CreateStructToHostWrite(4201, m_buf, sizeof(m_buf), 2, 0));
+    rovodivur::alloc_fault::Disarm();
+    EXPECT_EQ(0, pkg.Created());
+    EXPECT_EQ(0, pkg.GetFieldNum());
+    EXPECT_EQ(std::vector<std::string>{"pFieldInfo"}, boxes.VerifiedExpressions());
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("FILE:rovodivur/src/IXStdImplV2 LINE:3744 EXCEPTION: pFieldInfo",
+              boxes.Boxes()[0].text);
+}
+
+TEST_F(Creation, CopyWithoutStorageIsLeftUncreated) {
+    Package pkg(&m_dict, nullptr, 0);
+    ASSERT_EQ(1, pkg.CreateStructToHostWrite(4201, m_buf, sizeof(m_buf), 2, 0));
+    rovodivur::alloc_fault::FailAfter(0);
+    Package copy(pkg);
+    rovodivur::alloc_fault::Disarm();
+    EXPECT_EQ(0, copy.GetFieldNum());
+    EXPECT_EQ(5ul, copy.GetFatalError());
+    EXPECT_EQ(0, copy.AddItemValue("a", 0));
+    Package good(pkg);
+    EXPECT_EQ(2, good.GetFieldNum());
+    EXPECT_STREQ("Name", good.GetFieldInfoAt(1)->m_szDesc);
+    EXPECT_NE(pkg.GetFieldInfoAt(1), good.GetFieldInfoAt(1));
+}
+
+// Every allocation of a whole exchange fails in turn; each failure gives a failed result,
+// never a crash or a leak (the sanitizer build checks the leaks).
+TEST_F(Creation, AllocationFailuresOneByOne) {
+    for (long n = 0;; ++n) {
+        rovodivur::alloc_fault::FailAfter(n, true);
+        Package host(&m_dict, nullptr, 0);
+        std::vector<unsigned char> big(8192);
+        int bOK = host.CreateStructToHostWrite(4201, big.data(), big.size(), 2, 0) &&
+                  host.InitBuffer() && host.AddItemValue(std::string(3000, 'x').c_str(), 1) &&
+                  host.AddItemValue("b", 0) && host.AddEOL() && host.FinishAnswer("0||1|||");
+        Package node(&m_dict, nullptr, 0);
+        Package copy(host);
+        bOK = bOK && node.CreateStructToNodeRead(4201, big.data(), host.GetUsedBufferLen());
+        char sz[4000];
+        bOK = bOK && node.GetItemValue(0, sz, sizeof(sz), 1, ixpkg::kCurrentLine) != nullptr;
+        const bool bTriggered = rovodivur::alloc_fault::Triggered();
+        rovodivur::alloc_fault::Disarm();
+        if (!bTriggered) {
+            EXPECT_EQ(1, bOK);
+            EXPECT_EQ(std::string(3000, 'x'), sz);
+            break;
+        }
+        ASSERT_LT(n, 100);
+    }
 }

@@ -70,7 +70,9 @@ TEST_F(Encoding, StepsAndTheirInverse) {
     for (const Case& c : cases) {
         const Encoded e = Encode(c.value, c.bEncrypt, c.bBase64);
         ASSERT_EQ(1, e.bOK) << c.pszName;
-        if (!c.text.empty()) EXPECT_EQ(c.text, e.text) << c.pszName;
+        if (!c.text.empty()) {
+            EXPECT_EQ(c.text, e.text) << c.pszName;
+        }
         EXPECT_EQ(c.nLen, e.text.size()) << c.pszName;
         EXPECT_EQ(std::string::npos, e.text.find_first_of("|\r\n")) << c.pszName;
         const Encoded d = Decode(e.text, c.bEncrypt, c.bBase64);

@@ -133,19 +133,19 @@ TEST_F(FieldTag, KeyAndDescriptorColumnsAreReadOnlyWithTheirOptions) {
     ASSERT_EQ(1, Read(Request(kRequestInfos, "7|8,k,Twenty-one characters,3,4,5,6,7|9,,,,,|")));
     const tagFIELDINFO* p7 = m_pkg.GetFieldInfoAt(0);
     ASSERT_NE(nullptr, p7);
-    EXPECT_EQ(7, p7->m_wFieldID);
+    EXPECT_EQ(7, int{p7->m_wFieldID});
     EXPECT_STREQ("", p7->m_szDesc);
     EXPECT_EQ(10, p7->m_cType);
     EXPECT_EQ(2, p7->m_cAlign);
-    EXPECT_EQ(0, p7->m_wWidth);
+    EXPECT_EQ(0, int{p7->m_wWidth});
     EXPECT_EQ(0, p7->m_cHidden);
     EXPECT_EQ(0, p7->m_cCache);
-    EXPECT_EQ(0, p7->m_wStructID);
+    EXPECT_EQ(0, int{p7->m_wStructID});
     const tagFIELDINFO* p8 = m_pkg.GetFieldInfoAt(1);
     EXPECT_STREQ("Twenty-one character", p8->m_szDesc);  // cut to 20 bytes
     EXPECT_EQ(3, p8->m_cType);
     EXPECT_EQ(4, p8->m_cAlign);
-    EXPECT_EQ(5, p8->m_wWidth);
+    EXPECT_EQ(5, int{p8->m_wWidth});
     EXPECT_EQ(6, p8->m_cHidden);
     EXPECT_EQ(7, p8->m_cCache);
     EXPECT_EQ(nullptr, m_pkg.GetFieldKeyAt(1));  // no IX_OPT_KEYS

@@ -39,11 +39,8 @@ protected:
         ASSERT_EQ(1, m_pkg.InitBuffer());
     }
     // Reads what was written as a received version 1 answer of structure 4205.
-    void ReadBack() {
-        m_text = Received(m_pkg.Text());
-        ASSERT_EQ(1, m_reader.CreateStructToNodeRead(4205, m_text.data(), m_text.used()));
-    }
-    // A received version 1 answer of structure 4205 whose summary is line 0.
+    void ReadBack() { Receive(m_pkg.Text()); }
+    // A received version 1 answer of structure 4205 with a summary in front of the content.
     void Receive(const std::string& content) {
         m_text = Received("0||1|||\r\n" + content);
         ASSERT_EQ(1, m_reader.CreateStructToNodeRead(4205, m_text.data(), m_text.used()));

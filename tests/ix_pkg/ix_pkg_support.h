@@ -1,6 +1,6 @@
 // Helpers of the IX package tests: the dictionary of the worked examples, a package class
-// that opens the protected operations, a dictionary with remap rules, and a recorder of the
-// message boxes.
+// that opens the protected operations, and a dictionary with remap rules. Message boxes are
+// recorded with the recorder of the IX dictionary tests.
 #ifndef ROVODIVUR_TESTS_IX_PKG_SUPPORT_H
 #define ROVODIVUR_TESTS_IX_PKG_SUPPORT_H
 
@@ -23,7 +23,7 @@ inline tagFIELDINFO Field(unsigned short wID, const char* pszDesc, unsigned char
     f.m_cType = cType;
     f.m_cAlign = cAlign;
     f.m_wWidth = wWidth;
-    std::strncpy(f.m_szDesc, pszDesc, sizeof(f.m_szDesc) - 1);
+    std::memcpy(f.m_szDesc, pszDesc, strnlen(pszDesc, sizeof(f.m_szDesc) - 1));
     f.m_cCache = cCache;
     return f;
 }
@@ -128,31 +128,6 @@ struct Received {
     unsigned char* data() { return bytes.data(); }
     unsigned long used() const { return static_cast<unsigned long>(bytes.size()); }
     std::vector<unsigned char> bytes;
-};
-
-struct Box {
-    std::string text, caption;
-};
-
-// Records every message box while alive, so that no box blocks and each can be checked.
-class BoxRecorder {
-public:
-    BoxRecorder() : m_old(ROVodiVurSetMessageBoxHook(&Record)) { Boxes().clear(); }
-    ~BoxRecorder() { ROVodiVurSetMessageBoxHook(m_old); }
-    BoxRecorder(const BoxRecorder&) = delete;
-    BoxRecorder& operator=(const BoxRecorder&) = delete;
-
-    static std::vector<Box>& Boxes() {
-        static std::vector<Box> boxes;
-        return boxes;
-    }
-
-private:
-    static int Record(void*, const char* pszText, const char* pszCaption, unsigned int) {
-        Boxes().push_back({pszText, pszCaption});
-        return IDOK;
-    }
-    ROVodiVurMessageBoxHook m_old;
 };
 
 }  // namespace ixpkg

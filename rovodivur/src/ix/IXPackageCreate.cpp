@@ -25,11 +25,6 @@ constexpr unsigned long kHighTypeBits = 0xC0;          // bits 6 and 7, cleared 
 // The format word is 32 bits wide whatever the caller's long holds.
 inline unsigned int FormatWord(unsigned long dw) { return static_cast<unsigned int>(dw); }
 
-// The RS format derived from another package's word.
-inline unsigned long RSFormatOf(unsigned long dwSrc) {
-    return (dwSrc & ~kHighTypeBits) | IX_PKG_RS;
-}
-
 }  // namespace
 
 int CIXCommon::CreateStructAs(unsigned short wStructID, unsigned char* pBuf,
@@ -206,29 +201,35 @@ int CIXCommon::CreateStructToNodeRead(unsigned short wStructID, unsigned char* p
 
 int CIXCommon::CreateStructToRSWrite(unsigned short wStructID, unsigned char* pBuf,
                                      unsigned long dwSize, int bCopyEnv, CIXCommon* pSrc) {
-    if (!pSrc) return 0;
-    if (bCopyEnv) CopyEnvironmentFrom(*pSrc);
-    unsigned long dwFormat = RSFormatOf(pSrc->GetPkgFormat()) | IX_OPT_NOSTRUCT;
-    if ((dwFormat & IX_PKG_VER_MASK) == 2) dwFormat &= ~IX_OPT_FIELDINFO;
-    return CreateStructAs(wStructID, pBuf, 0, dwSize, IX_MODE_WRITE, dwFormat) ? 1 : 0;
+    return CreateStructAsRS(wStructID, pBuf, dwSize, bCopyEnv, pSrc, IX_MODE_WRITE);
 }
 
 int CIXCommon::CreateStructToRSRead(unsigned short wStructID, unsigned char* pBuf,
                                     unsigned long dwSize, int bCopyEnv, CIXCommon* pSrc) {
+    return CreateStructAsRS(wStructID, pBuf, dwSize, bCopyEnv, pSrc, IX_MODE_READ);
+}
+
+// An RS package takes its format from another package: type RS, bits 6 and 7 cleared. Its
+// writer declares the fields, and a version 2 writer carries no descriptors.
+int CIXCommon::CreateStructAsRS(unsigned short wStructID, unsigned char* pBuf,
+                                unsigned long dwSize, int bCopyEnv, CIXCommon* pSrc,
+                                unsigned long dwMode) {
     if (!pSrc) return 0;
-    if (bCopyEnv) CopyEnvironmentFrom(*pSrc);
-    return CreateStructAs(wStructID, pBuf, dwSize, dwSize, IX_MODE_READ,
-                          RSFormatOf(pSrc->GetPkgFormat()))
-               ? 1
-               : 0;
+    if (bCopyEnv) {
+        SetDict(pSrc->GetDict());
+        SetCache(pSrc->GetCacheInst());
+        SetCache(pSrc->GetCacheBuf(), pSrc->GetCacheBufMax(), pSrc->GetCacheUsed());
+    }
+    unsigned long dwFormat = (pSrc->GetPkgFormat() & ~kHighTypeBits) | IX_PKG_RS;
+    const bool bWrite = dwMode == IX_MODE_WRITE;
+    if (bWrite) {
+        dwFormat |= IX_OPT_NOSTRUCT;
+        if ((dwFormat & IX_PKG_VER_MASK) == 2) dwFormat &= ~IX_OPT_FIELDINFO;
+    }
+    return CreateStructAs(wStructID, pBuf, bWrite ? 0 : dwSize, dwSize, dwMode, dwFormat) ? 1
+                                                                                        : 0;
 }
 
 int CIXCommon::CreateStructNaked(unsigned char* pBuf, unsigned long dwSize) {
     return CreateStructAs(0, pBuf, 0, dwSize, IX_MODE_NAKED, kNakedAnswer) ? 1 : 0;
-}
-
-void CIXCommon::CopyEnvironmentFrom(const CIXCommon& src) {
-    SetDict(src.GetDict());
-    SetCache(src.GetCacheInst());
-    SetCache(src.GetCacheBuf(), src.GetCacheBufMax(), src.GetCacheUsed());
 }

@@ -118,16 +118,10 @@ int CIXCommon::ParseFieldTagItem(char* pszItem) {
     const unsigned short wID = static_cast<unsigned short>(ReadDecimal(apCols[kColID]));
     if (wID == 0) return 0;
 
-    const unsigned short n = m_wFieldNum;
-    m_FieldRefs[n].m_wStructID = 0;
-    m_FieldRefs[n].m_wFieldID = wID;
-    m_FieldRefs[n].m_wAliasID = 0;
-    m_wPhyIdxs[n] = n;
-    m_wExtIdxs[n] = n;
-    m_pszKeys[n] = nullptr;
+    const char* pszKey = nullptr;
     if ((m_dwPkgFormat & IX_OPT_KEYS) && nCols > kColKey) {
-        m_pszKeys[n] = AppendKeyToPool(apCols[kColKey]);
-        if (!m_pszKeys[n]) return 0;
+        pszKey = AppendKeyToPool(apCols[kColKey]);
+        if (!pszKey) return 0;
     }
     if (m_dwPkgFormat & IX_OPT_FIELDINFO) {
         tagFIELDINFO* pInfo = m_aFieldInfos.AppendEmpty();
@@ -146,6 +140,6 @@ int CIXCommon::ParseFieldTagItem(char* pszItem) {
         pInfo->m_cHidden = static_cast<unsigned char>(ColumnNumber(apCols, nCols, kColHidden, 0));
         pInfo->m_cCache = static_cast<unsigned char>(ColumnNumber(apCols, nCols, kColCache, 0));
     }
-    ++m_wFieldNum;
+    AppendDynamicField(wID, pszKey);
     return 1;
 }

@@ -64,21 +64,26 @@ int CIXCommon::GetItemRawBinaryValueFromID(unsigned short wFieldID, unsigned sho
                                            unsigned char* pOut, unsigned short* pwLen,
                                            int bDecrypt, int bBase64, unsigned long dwLineOffset,
                                            int bCodePage) {
-    if (pOut && nSize) pOut[0] = 0;
-    const unsigned short e = FindExtIndexByID(wFieldID);
-    if (e == kIXNoIndex) return 0;
-    return GetItemRawBinaryValueByExtIndex(e, nSize, pOut, pwLen, bDecrypt, bBase64,
-                                           dwLineOffset, bCodePage);
+    return GetItemRawBinaryValueIfFound(FindExtIndexByID(wFieldID), nSize, pOut, pwLen,
+                                        bDecrypt, bBase64, dwLineOffset, bCodePage);
 }
 
 int CIXCommon::GetItemRawBinaryValueFromKey(const char* pszKey, unsigned short nSize,
                                             unsigned char* pOut, unsigned short* pwLen,
                                             int bDecrypt, int bBase64,
                                             unsigned long dwLineOffset, int bCodePage) {
+    return GetItemRawBinaryValueIfFound(FindExtIndexByKey(pszKey), nSize, pOut, pwLen, bDecrypt,
+                                        bBase64, dwLineOffset, bCodePage);
+}
+
+// A field looked up by ID or key: an absent one reads as absent, without an error code.
+int CIXCommon::GetItemRawBinaryValueIfFound(unsigned short nIndex, unsigned short nSize,
+                                            unsigned char* pOut, unsigned short* pwLen,
+                                            int bDecrypt, int bBase64,
+                                            unsigned long dwLineOffset, int bCodePage) {
     if (pOut && nSize) pOut[0] = 0;
-    const unsigned short e = FindExtIndexByKey(pszKey);
-    if (e == kIXNoIndex) return 0;
-    return GetItemRawBinaryValueByExtIndex(e, nSize, pOut, pwLen, bDecrypt, bBase64,
+    if (nIndex == kIXNoIndex) return 0;
+    return GetItemRawBinaryValueByExtIndex(nIndex, nSize, pOut, pwLen, bDecrypt, bBase64,
                                            dwLineOffset, bCodePage);
 }
 
