@@ -371,6 +371,9 @@ private:
     int GetItemRawBinaryValueIfFound(unsigned short nIndex, unsigned short nSize,
                                      unsigned char* pOut, unsigned short* pwLen, int bDecrypt,
                                      int bBase64, unsigned long dwLineOffset, int bCodePage);
+    const char* GetItemRawTextValueIfFound(unsigned short nIndex, char* pBuf,
+                                           unsigned short nSize, int bSecret,
+                                           unsigned long dwLineOffset, int bCodePage);
 
     // The package buffer was allocated by a nested read and is freed by FreeIXCommonValue.
     int m_bOwnsNestedBuffer;

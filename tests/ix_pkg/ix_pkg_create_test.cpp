@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "../ix_dict/ix_test_support.h"
 #include "ix_pkg_support.h"
 #include "util/Alloc.h"
 

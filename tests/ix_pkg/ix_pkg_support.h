@@ -1,6 +1,6 @@
 // Helpers of the IX package tests: the dictionary of the worked examples, a package class
-// that opens the protected operations, and a dictionary with remap rules. Message boxes are
-// recorded with the recorder of the IX dictionary tests.
+// that opens the protected operations, and a dictionary with remap rules. Field records and
+// the recorder of message boxes are those of the IX dictionary tests.
 #ifndef ROVODIVUR_TESTS_IX_PKG_SUPPORT_H
 #define ROVODIVUR_TESTS_IX_PKG_SUPPORT_H
 
@@ -8,21 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "../ix_dict/ix_test_support.h"
 #include "ROVodiVur.h"
 
 namespace ixpkg {
 
 constexpr unsigned long kCurrentLine = static_cast<unsigned long>(-1);
 
+// A global field record with a cache flag.
 inline tagFIELDINFO Field(unsigned short wID, const char* pszDesc, unsigned char cType = 0,
                           unsigned char cAlign = 0, unsigned short wWidth = 8,
                           unsigned char cCache = 0) {
-    tagFIELDINFO f;
-    std::memset(&f, 0, sizeof(f));
-    f.m_wFieldID = wID;
-    f.m_cType = cType;
-    f.m_cAlign = cAlign;
-    f.m_wWidth = wWidth;
+    tagFIELDINFO f = ixtest::Field(wID, "", 0, cType, cAlign, wWidth);
     std::memcpy(f.m_szDesc, pszDesc, strnlen(pszDesc, sizeof(f.m_szDesc) - 1));
     f.m_cCache = cCache;
     return f;

@@ -110,21 +110,26 @@ const char* CIXCommon::GetItemRawTextValueByPhyIndex(unsigned short wPhyIndex, c
 const char* CIXCommon::GetItemRawTextValueFromID(unsigned short wFieldID, char* pBuf,
                                                  unsigned short nSize, int bSecret,
                                                  unsigned long dwLineOffset, int bCodePage) {
-    if (!HasOutputArea(pBuf, nSize)) return nullptr;
-    return ReadAsText(pBuf, nSize, [&](unsigned char* pOut, unsigned short n, unsigned short* pw) {
-        return GetItemRawBinaryValueFromID(wFieldID, n, pOut, pw, bSecret, bSecret, dwLineOffset,
-                                           bCodePage);
-    });
+    return GetItemRawTextValueIfFound(FindExtIndexByID(wFieldID), pBuf, nSize, bSecret,
+                                      dwLineOffset, bCodePage);
 }
 
 const char* CIXCommon::GetItemRawTextValueFromKey(const char* pszKey, char* pBuf,
                                                   unsigned short nSize, int bSecret,
                                                   unsigned long dwLineOffset, int bCodePage) {
+    return GetItemRawTextValueIfFound(FindExtIndexByKey(pszKey), pBuf, nSize, bSecret,
+                                      dwLineOffset, bCodePage);
+}
+
+const char* CIXCommon::GetItemRawTextValueIfFound(unsigned short nIndex, char* pBuf,
+                                                  unsigned short nSize, int bSecret,
+                                                  unsigned long dwLineOffset, int bCodePage) {
     if (!HasOutputArea(pBuf, nSize)) return nullptr;
-    return ReadAsText(pBuf, nSize, [&](unsigned char* pOut, unsigned short n, unsigned short* pw) {
-        return GetItemRawBinaryValueFromKey(pszKey, n, pOut, pw, bSecret, bSecret, dwLineOffset,
-                                            bCodePage);
-    });
+    if (nIndex == kIXNoIndex) {
+        pBuf[0] = 0;
+        return nullptr;
+    }
+    return GetItemRawTextValueByExtIndex(nIndex, pBuf, nSize, bSecret, dwLineOffset, bCodePage);
 }
 
 const char* CIXCommon::GetItemValue(unsigned short nIndex, char* pBuf, unsigned short nSize,

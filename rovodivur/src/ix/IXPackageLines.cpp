@@ -19,11 +19,6 @@ constexpr unsigned long kLineEndLen = 2;
 constexpr unsigned long kAttachTrailerLen = 6;
 constexpr unsigned char kAttachMark = 0x0C;
 
-inline const char* FindSeparator(const char* p, const char* pEnd) {
-    return static_cast<const char*>(
-        std::memchr(p, kScanSeparator, static_cast<std::size_t>(pEnd - p)));
-}
-
 }  // namespace
 
 unsigned long CIXCommon::HardLineNoOfSummary() const {
@@ -110,11 +105,14 @@ int CIXCommon::FindFieldByPhyIndex(unsigned short wPhyIndex, unsigned long* pdwS
     const unsigned long dwStart = dwLineOffset == kIXCurrentLine ? m_dwLineOffset : dwLineOffset;
     if (dwStart > m_dwUsedLen) return 0;
     const char* const pText = reinterpret_cast<const char*>(m_pBuffer);
-    const char* const pLine = pText + dwStart;
-    const char* const pLineEnd = FindLineLimit(pLine, pText + m_dwUsedLen);
-    const char* pSlot = SkipSeparators(pLine, pLineEnd, wPhyIndex);
-    if (!pSlot) return 0;
-    const char* pSep = FindSeparator(pSlot, pLineEnd);
+    const char* const pEnd = pText + m_dwUsedLen;
+    const char* pSlot = pText + dwStart;
+    if (wPhyIndex) {
+        const char* pSkipped = FindSeparatorInLine(pSlot, pEnd, wPhyIndex);
+        if (!pSkipped) return 0;
+        pSlot = pSkipped + 1;
+    }
+    const char* pSep = FindSeparatorInLine(pSlot, pEnd, 1);
     if (!pSep) return 0;
     *pdwStart = static_cast<unsigned long>(pSlot - pText);
     *pdwEnd = static_cast<unsigned long>(pSep - pText);
@@ -124,10 +122,15 @@ int CIXCommon::FindFieldByPhyIndex(unsigned short wPhyIndex, unsigned long* pdwS
 // The values of the line being written: as many separators as the package has fields.
 bool CIXCommon::CurrentLineHasOneValuePerField() const {
     if (!m_pBuffer || m_dwLineOffset > m_dwUsedLen) return false;
-    const char* const pText = reinterpret_cast<const char*>(m_pBuffer);
-    const char* const pEnd = pText + m_dwUsedLen;
-    const char* pAfter = SkipSeparators(pText + m_dwLineOffset, pEnd, m_wFieldNum);
-    return pAfter && !FindSeparator(pAfter, pEnd);
+    const char* const pLine = reinterpret_cast<const char*>(m_pBuffer) + m_dwLineOffset;
+    const char* const pEnd = reinterpret_cast<const char*>(m_pBuffer) + m_dwUsedLen;
+    const char* pAfter = pLine;
+    if (m_wFieldNum) {
+        const char* pLast = FindSeparatorInLine(pLine, pEnd, m_wFieldNum);
+        if (!pLast) return false;
+        pAfter = pLast + 1;
+    }
+    return !FindSeparatorInLine(pAfter, pEnd, 1);
 }
 
 int CIXCommon::AddEOL() {

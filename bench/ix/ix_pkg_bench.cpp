@@ -1,0 +1,195 @@
+// A version 2 answer of 10,000 lines of 10 text fields (8 to 16 bytes, none needing an
+// escape), written by the host and read back value by value by the node, against the legacy
+// message doing the same work on the same values. Bytes per second count the finished text.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "IXCommon.h"
+#include "IXDict.h"
+#include "KzDict.h"
+#include "ZuVezaon.h"
+
+namespace {
+
+constexpr int kLines = 10000;
+constexpr int kFields = 10;
+constexpr unsigned short kAnswer = 1001;
+constexpr char kSummary[] = "0|ok|10000|||\r\n";
+
+// The same fields and answer structure in both dictionaries.
+std::vector<tagFIELDINFO> Fields() {
+    std::vector<tagFIELDINFO> fields(kFields);
+    for (unsigned short i = 0; i < kFields; ++i) {
+        std::memset(&fields[i], 0, sizeof fields[i]);
+        fields[i].m_wFieldID = static_cast<unsigned short>(i + 1);
+        fields[i].m_cType = 0;
+        fields[i].m_wWidth = 16;
+        std::memcpy(fields[i].m_szDesc, "field", 6);
+    }
+    return fields;
+}
+
+CIXDict& IXDictionary() {
+    static CIXDict dict;
+    static const bool filled = [] {
+        const std::vector<tagFIELDINFO> fields = Fields();
+        dict.RegisterFieldInfos(fields.data(), kFields, 0);
+        std::vector<tagFIELDREF> refs;
+        for (const tagFIELDINFO& f : fields) refs.push_back({0, f.m_wFieldID, 0});
+        dict.RegisterStructAndFields(kAnswer - 1, refs.data(), kFields, 0);
+        dict.RegisterStructAndFields(kAnswer, refs.data(), kFields, 0);
+        return true;
+    }();
+    (void)filled;
+    return dict;
+}
+
+CKzDict2& LegacyDictionary() {
+    static CKzDict2 dict;
+    static const bool filled = [] {
+        const std::vector<tagFIELDINFO> fields = Fields();
+        std::vector<unsigned short> ids;
+        for (const tagFIELDINFO& f : fields) ids.push_back(f.m_wFieldID);
+        dict.RegisterFieldInfo(fields.data(), kFields);
+        const unsigned short structs[] = {kAnswer - 1, kAnswer};
+        dict.RegisterStruct(structs, 2);
+        dict.RegisterStructField(kAnswer, ids.data(), kFields);
+        return true;
+    }();
+    (void)filled;
+    return dict;
+}
+
+const std::vector<std::string>& Values() {
+    static const std::vector<std::string> values = [] {
+        std::vector<std::string> v;
+        for (int i = 0; i < 64; ++i)
+            v.push_back(std::string(8 + i % 9, static_cast<char>('a' + i % 26)));
+        return v;
+    }();
+    return values;
+}
+
+// The host's writer, finishing the answer the way the summary writer does: version tag, then
+// the field tag after it, then the summary line above the field tag.
+class HostAnswer : public CIXCommon {
+public:
+    explicit HostAnswer(CIXDict* pDict) : CIXCommon(pDict, static_cast<CKzCache*>(nullptr), 0) {}
+    int Finish() {
+        if (!AddVerTag() || !AddFieldTag(HardLineOffset(1))) return 0;
+        return InsertToBuffer(HardLineOffset(1),
+                              reinterpret_cast<unsigned char*>(const_cast<char*>(kSummary)),
+                              sizeof(kSummary) - 1);
+    }
+};
+
+// The node's reader; MoveNext walks the content lines.
+class NodeAnswer : public CIXCommon {
+public:
+    explicit NodeAnswer(CIXDict* pDict) : CIXCommon(pDict, static_cast<CKzCache*>(nullptr), 0) {}
+    int MoveNext() { return HardSeekToNext(); }
+};
+
+std::vector<unsigned char> Buffer() {
+    return std::vector<unsigned char>(static_cast<std::size_t>(kLines) * kFields * 17 + 4096);
+}
+
+std::size_t WriteIX(std::vector<unsigned char>& buf) {
+    HostAnswer pkg(&IXDictionary());
+    pkg.CreateStructToHostWrite(kAnswer, buf.data(), buf.size(), 2, 0);
+    pkg.InitBuffer();
+    const auto& values = Values();
+    for (int l = 0; l < kLines; ++l) {
+        for (int f = 0; f < kFields; ++f) pkg.AddItemValue(values[(l + f) & 63].c_str(), 0);
+        pkg.AddEOL();
+    }
+    pkg.Finish();
+    return pkg.GetFatalError() ? 0 : pkg.GetUsedBufferLen();
+}
+
+std::size_t WriteLegacy(std::vector<unsigned char>& buf) {
+    CZuVezaon msg(&LegacyDictionary());
+    msg.CreateStruct(kAnswer, buf.data(), buf.size());
+    msg.InitBuffer();
+    const auto& values = Values();
+    for (int l = 0; l < kLines; ++l) {
+        for (int f = 0; f < kFields; ++f) msg.AddItemValue(values[(l + f) & 63].c_str(), 0);
+        msg.AddLine();
+    }
+    msg.SetReturn(0, "ok", kLines);
+    return msg.GetLastFatalError() ? 0 : msg.GetUsedBufferLen();
+}
+
+void Report(benchmark::State& state, std::size_t bytes) {
+    if (bytes == 0) state.SkipWithError("the answer was not written");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_IXHostWrite(benchmark::State& state) {
+    std::vector<unsigned char> buf = Buffer();
+    std::size_t used = 0;
+    for (auto _ : state) {
+        used = WriteIX(buf);
+        benchmark::DoNotOptimize(buf.data());
+    }
+    Report(state, used);
+}
+
+void BM_IXNodeRead(benchmark::State& state) {
+    std::vector<unsigned char> buf = Buffer();
+    const std::size_t used = WriteIX(buf);
+    char value[64];
+    for (auto _ : state) {
+        NodeAnswer pkg(&IXDictionary());
+        pkg.CreateStructToNodeRead(kAnswer, buf.data(), used);
+        long total = 0;
+        for (int l = 0; l < kLines; ++l) {
+            for (int f = 0; f < kFields; ++f)
+                total += pkg.GetItemValue(static_cast<unsigned short>(f), value, sizeof value, 0,
+                                          static_cast<unsigned long>(-1)) != nullptr;
+            pkg.MoveNext();
+        }
+        if (total != static_cast<long>(kLines) * kFields) state.SkipWithError("value missing");
+        benchmark::DoNotOptimize(total);
+    }
+    Report(state, used);
+}
+
+void BM_LegacyWrite(benchmark::State& state) {
+    std::vector<unsigned char> buf = Buffer();
+    std::size_t used = 0;
+    for (auto _ : state) {
+        used = WriteLegacy(buf);
+        benchmark::DoNotOptimize(buf.data());
+    }
+    Report(state, used);
+}
+
+void BM_LegacyRead(benchmark::State& state) {
+    std::vector<unsigned char> buf = Buffer();
+    const std::size_t used = WriteLegacy(buf);
+    char value[64];
+    for (auto _ : state) {
+        CZuVezaon msg(&LegacyDictionary());
+        msg.CreateStructToRead(kAnswer, buf.data(), used);
+        long total = 0;
+        for (int l = 0; l < kLines; ++l) {
+            for (int f = 0; f < kFields; ++f)
+                total += msg.GetItemValue(static_cast<unsigned short>(f), value, sizeof value) != 0;
+            msg.MoveNext();
+        }
+        if (total != static_cast<long>(kLines) * kFields) state.SkipWithError("value missing");
+        benchmark::DoNotOptimize(total);
+    }
+    Report(state, used);
+}
+
+}  // namespace
+
+BENCHMARK(BM_IXHostWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LegacyWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IXNodeRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LegacyRead)->Unit(benchmark::kMillisecond);
