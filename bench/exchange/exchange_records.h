@@ -1,0 +1,50 @@
+// The records of the exchange benchmark: one answer of 10,000 records of ten text fields, as a
+// trading client receives for an order or position query, and the caller buffers every codec
+// reads them back into. Every codec works on these same records.
+#ifndef ROVODIVUR_BENCH_EXCHANGE_RECORDS_H
+#define ROVODIVUR_BENCH_EXCHANGE_RECORDS_H
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace exchange {
+
+constexpr int kRecords = 10000;
+constexpr int kFields = 10;
+// The order number travels encrypted in the secret variant.
+constexpr int kSecretField = 8;
+// Field IDs 1 to 10 in both dictionaries; the answer structure and its request.
+constexpr unsigned short kAnswerID = 1001;
+constexpr unsigned short kRequestID = 1000;
+
+// plain: every field as it is; secret: the order number encrypted (Blowfish frame, Base64);
+// codepage: GBK on the caller's side, Big5 in the message (user 936, data 950).
+enum class Variant { kPlain, kSecret, kCodePage };
+
+// Security code, GBK name of 4-8 characters, price, amount, quantity, side, date, time,
+// order number, 32-byte remark.
+struct Record {
+    std::string fields[kFields];
+};
+
+const std::vector<Record>& Records();
+// Bytes of all fields of all records, the figure a complete read-back must reach.
+std::size_t TotalFieldBytes();
+
+// One record's fields as the caller receives them.
+struct ReadArea {
+    char fields[kFields][80];
+};
+
+// Fails the benchmark unless the read-back reached every byte of every field.
+void CheckReadBack(benchmark::State& state, std::size_t bytesRead);
+
+// Records per second of the whole write + read of the answer.
+void ReportRecords(benchmark::State& state);
+
+}  // namespace exchange
+
+#endif  // ROVODIVUR_BENCH_EXCHANGE_RECORDS_H

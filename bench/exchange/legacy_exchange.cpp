@@ -1,0 +1,88 @@
+// The answer written by the server with CZuVezaon (values, return line) and read back by the
+// client line by line, every value into the caller's buffers.
+#include <cstring>
+#include <vector>
+
+#include "KzDict.h"
+#include "ZuVezaon.h"
+#include "exchange_records.h"
+
+namespace {
+
+using namespace exchange;
+
+void Fill(CKzDict2* dict, unsigned int uDataCodePage) {
+    std::vector<tagFIELDINFO> fields(kFields);
+    std::vector<unsigned short> ids(kFields);
+    for (int i = 0; i < kFields; ++i) {
+        std::memset(&fields[i], 0, sizeof fields[i]);
+        fields[i].m_wFieldID = ids[i] = static_cast<unsigned short>(i + 1);
+        fields[i].m_wWidth = 16;
+    }
+    dict->RegisterFieldInfo(fields.data(), kFields);
+    const unsigned short structs[] = {kRequestID, kAnswerID};
+    dict->RegisterStruct(structs, 2);
+    dict->RegisterStructField(kAnswerID, ids.data(), kFields);
+    dict->SetCodePage(uDataCodePage, 936);
+}
+
+CKzDict2& Dict(Variant v) {
+    static CKzDict2 gbk;
+    static CKzDict2 big5;
+    static const bool filled = (Fill(&gbk, 936), Fill(&big5, 950), true);
+    (void)filled;
+    return v == Variant::kCodePage ? big5 : gbk;
+}
+
+unsigned long Write(CKzDict2& dict, Variant v, std::vector<char>& buf) {
+    CZuVezaon msg(&dict);
+    msg.CreateStruct(kAnswerID, buf.data(), buf.size());
+    msg.InitBuffer();
+    for (const Record& r : Records()) {
+        for (int f = 0; f < kFields; ++f)
+            msg.AddItemValue(r.fields[f].c_str(), v == Variant::kSecret && f == kSecretField);
+        msg.AddLine();
+    }
+    msg.SetReturn(0, "ok", kRecords);
+    return msg.GetLastFatalError() ? 0 : msg.GetUsedBufferLen();
+}
+
+std::size_t Read(CKzDict2& dict, Variant v, std::vector<char>& buf, unsigned long used) {
+    CZuVezaon msg(&dict);
+    if (msg.CreateStructToRead(kAnswerID, buf.data(), used) != 0) return 0;
+    ReadArea area;
+    std::size_t bytes = 0;
+    for (int l = 0; l < kRecords; ++l) {
+        for (int f = 0; f < kFields; ++f) {
+            const char* p = msg.GetItemValue(static_cast<unsigned short>(f), area.fields[f],
+                                             sizeof area.fields[f],
+                                             v == Variant::kSecret && f == kSecretField);
+            if (p) bytes += std::strlen(area.fields[f]);
+        }
+        benchmark::DoNotOptimize(area);
+        msg.MoveNext();
+    }
+    return bytes;
+}
+
+void BM_ExchangeLegacy(benchmark::State& state, Variant v) {
+    CKzDict2& dict = Dict(v);
+    std::vector<char> buf(static_cast<std::size_t>(kRecords) * 400 + 4096);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const unsigned long used = Write(dict, v, buf);
+        bytes = used ? Read(dict, v, buf, used) : 0;
+    }
+    CheckReadBack(state, bytes);
+    ReportRecords(state);
+}
+
+
+BENCHMARK_CAPTURE(BM_ExchangeLegacy, plain, Variant::kPlain)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExchangeLegacy, secret, Variant::kSecret)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExchangeLegacy, codepage, Variant::kCodePage)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
