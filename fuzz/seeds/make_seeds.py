@@ -184,6 +184,22 @@ def ix_dict():
                          reserved,
         "short": b"\x00\x04",
     })
+    dictionary = example("dictionary.xml")
+    if not dictionary:
+        return
+    local = dictionary.replace(b'name="QTY"', b'name="QTY" structid="10"')
+    mapper = (b'<IXMapper><Compatible><NamesMapper><Mapper ID="101" Name="amount"/>'
+              b'<Mapper ID="900" DeriveFromID="100" Name="code2"/></NamesMapper><OrdersMapper>'
+              b'<Mapper ID="11" Seq="101,900"/></OrdersMapper></Compatible><Extensible>'
+              b'<Struct ID="11" Seq="101"><Field ID="101" Desc="qty" Type="2" Width="12"/>'
+              b'</Struct><Struct ID="10" Seq="100" HideOther="1"/></Extensible></IXMapper>')
+    write("ix_dict", {
+        "xml-example": b"\x42" + dictionary,
+        "xml-local-field": b"\x02" + local,
+        "xml-example-950": b"\x06" + dictionary,
+        "xml-mapper": b"\x4b" + dictionary + PART + mapper,
+        "xml-mapper-inactive": b"\x33" + dictionary + PART + mapper,
+    })
 
 
 def legacy_message():
@@ -207,5 +223,36 @@ def legacy_message():
     })
 
 
-for make in (xml_document, codecs, containers, legacy_dict, ix_dict, legacy_message):
+def ix_package():
+    # Flag byte: creator (bits 0-2: host read 4200, node read 4201, RS read, node read 4203,
+    # naked, any format), dictionary (bits 3-4: none, plain, 950, remap rules), cache (bit 5),
+    # write mode (bit 6).
+    tagged_request = b"IX,SPEC=2322,STRUCT=4200\r\n101|102|\r\n600000|a\\sb|\r\n600001||\r\n\x00"
+    tagged_answer = (b"IX,SPEC=1314,STRUCT=4201\r\n0||1|||\r\n101,,Code,1,0,6,0,0|"
+                     b"102,,Name,0,0,8,0,0|\r\n600000|abc|\r\n\x00")
+    keyed_answer = (b"IX,SPEC=546,STRUCT=4201\r\n0|ok|2|||\r\n101,k|102,name|103,|\r\n"
+                    b"1|2|3|\r\n4|5|6|\r\n\x00")
+    bare_request = b"600000|abc|x||\r\n\x00"
+    bare_answer = b"0|ok|1|||\r\nA|B|C|D|4200|ZQBmAA==|x\\s1\\s\\r\\n|\r\n\x00"
+    attached = b"0|ok|1|||\r\nA|B|C|D|||\r\n\x00ABCDE" + struct.pack("<I", 5) + b"\x0c"
+    write("ix_package", {
+        "tagged-request": b"\x00" + tagged_request,
+        "tagged-request-remap": b"\x18" + tagged_request,
+        "tagged-answer": b"\x09" + tagged_answer,
+        "tagged-answer-950": b"\x11" + tagged_answer,
+        "tagged-answer-remap": b"\x19" + tagged_answer,
+        "keyed-answer": b"\x01" + keyed_answer,
+        "keyed-rs": b"\x0a" + keyed_answer,
+        "bare-request": b"\x08" + bare_request,
+        "bare-answer-nested": b"\x29" + bare_answer,
+        "bare-answer-4203": b"\x0b" + bare_answer,
+        "attachment": b"\x09" + attached,
+        "naked": b"\x0c\x00",
+        "any-format": b"\x0d\x12\x00" + tagged_request[2:],
+        "write": b"\x48600000\x1ebin\x00ary\x1esecret\x1e4x",
+        "write-950": b"\x50" + GBK_TEXT + b"\x1e\x1e" + GBK_TEXT + b"\x1e" + GBK_TEXT,
+    })
+
+
+for make in (xml_document, codecs, containers, legacy_dict, ix_dict, legacy_message, ix_package):
     make()

@@ -1,12 +1,15 @@
 // The IX dictionary over hostile input: binary images of every version, with and without a
-// format word. Whatever loads is walked through every lookup, every structure layout is
-// copied out with and without the mapper and remapped the way the IX package does it (in
-// arrays of 128 entries), and the dictionary is copied, pruned and exported; each export
-// must import again and export to the same bytes.
+// format word, XML dictionary files and IX mapper files. Whatever loads is walked through
+// every lookup, every structure layout is copied out with and without the mapper and
+// remapped the way the IX package does it (in arrays of 128 entries), and the dictionary is
+// copied, pruned and exported; each export must import again and export to the same bytes.
 //
-// Input: one mode byte, then the payload. Bit 0: the image has no format word. Bit 2: data
-// code page 950 (else 936). Bits 4-7: the image version of a second export.
+// Input: one mode byte, then the payload. Bits 0-1: 0 image with a format word, 1 image
+// without, 2 XML dictionary file, 3 XML dictionary and IX mapper file split at "#PART#".
+// Bit 2: data code page 950 (else 936). Bit 3: activate the mapper. Bits 4-7: the image
+// version of a second export.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -139,15 +142,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const unsigned short wSecondFormat = mode >> 4;
     ProbeDict dict;
     dict.SetCodePage(bConverts ? 950 : 936, 936);
-    // An exact-size copy, so a read past the image is caught.
-    std::vector<unsigned char> image(data + 1, data + size);
-    const int bNoFormatWord = mode & 1;
-    unsigned long used = 0;
-    if (dict.ImportFromBuf(image.data(), image.size(), bNoFormatWord, 0, used) == 1) {
-        FUZZ_CHECK(used <= image.size());
-        CheckLoaded(dict, wSecondFormat, bConverts);
+    int loaded = 0;
+    if (mode & 2) {
+        const auto parts = SplitParts(data + 1, size - 1);
+        const std::string dictPath =
+            WriteTempFile("ix-dict.xml", parts.first.data(), parts.first.size());
+        loaded = dict.ImportFromXML(dictPath.c_str());
+        if (mode & 1) {
+            const std::string mapperPath =
+                WriteTempFile("ix-mapper.xml", parts.second.data(), parts.second.size());
+            dict.LoadMapper(mapperPath.c_str(), (mode & 8) ? 1 : 0);
+        }
     } else {
-        WalkDictionary(dict);
+        // An exact-size copy, so a read past the image is caught.
+        std::vector<unsigned char> image(data + 1, data + size);
+        unsigned long used = 0;
+        loaded = dict.ImportFromBuf(image.data(), image.size(), mode & 1, 0, used);
+        if (loaded) FUZZ_CHECK(used <= image.size());
     }
+    if (loaded) CheckLoaded(dict, wSecondFormat, bConverts);
+    else WalkDictionary(dict);
     return 0;
 }
