@@ -125,6 +125,16 @@ TEST_F(Encoding, DestinationTooSmallForTheEscapeIsFatal) {
     EXPECT_EQ(0ul, m_pkg.GetFatalError());
     EXPECT_EQ(0, Encode("|", 0, 0, 0, 2).bOK);
     EXPECT_EQ(4ul, m_pkg.GetFatalError());
+    unsigned long dwLen = 7;
+    Package other;
+    EXPECT_EQ(0, other.IXEncode(nullptr, 5, 0, 0, 0, nullptr, 10, dwLen));
+    EXPECT_EQ(4ul, other.GetFatalError());
+    EXPECT_EQ(0ul, dwLen);
+    char sz[4];
+    EXPECT_EQ(1, other.IXEncode(nullptr, 5, 0, 0, 0, sz, sizeof(sz), dwLen));  // empty value
+    EXPECT_EQ(0ul, dwLen);
+    unsigned short wLen = 9;
+    EXPECT_EQ(0, other.IXDecode("ab", 2, 0, 0, 0, nullptr, 4, wLen));
 }
 
 TEST_F(Encoding, OverLongIntermediatesAreRefused) {

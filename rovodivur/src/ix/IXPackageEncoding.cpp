@@ -31,6 +31,8 @@ int CIXCommon::IXEncode(unsigned char* const pData, unsigned short wLen, int bEn
                         int bBase64, int bCodePage, char* pszOut, unsigned long dwOutSize,
                         unsigned long& dwOutLen) {
     dwOutLen = 0;
+    // No output area holds no escaped text; a null value is the empty value.
+    if (!pszOut) return Fail(kFatalEscape);
     ValueCodePages codePages{};
     const ValueCodePages* pCodePages = CodePagesOf(m_pDict, codePages);
     std::size_t nOut = 0;
