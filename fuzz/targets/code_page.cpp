@@ -69,5 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     CheckField(text, nFieldSize, uData, bToUser);
     CheckField(text, 21, uData, bToUser);
+    // Texts of 4096 bytes and more take the converters' heap work areas.
+    if (!text.empty() && bToUser) {
+        std::vector<char> big;
+        while (big.size() <= 4100) big.insert(big.end(), text.begin(), text.end());
+        for (CodePageConverter convert : {ConvertGBToBig5, ConvertBig5ToGB}) {
+            CheckConverter(convert, big, -1, bTerminated);
+            CheckConverter(convert, big, nDstSize, bTerminated);
+        }
+        CheckField(big, static_cast<int>(big.size()), uData, bToUser);
+    }
     return 0;
 }
