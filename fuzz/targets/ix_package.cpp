@@ -1,0 +1,330 @@
+// The IX package reader over any received bytes: every read creator, with no dictionary, a
+// plain one, one with data code page 950 and one with remap rules; every line walked, every
+// value read by external index, field ID and key as text, 4X, flag, long, binary and secret,
+// nested packages opened, and the decoder run on the raw bytes. A write mode writes a request
+// from fuzzed values and checks that the host reads every value back unchanged.
+//
+// Input: one flag byte, then the payload. Bits 0-2: the creator (host read, node read, RS
+// read, node read of structure 4203, naked, read as any format the payload's first bytes
+// give). Bits 3-4: the dictionary (none, plain, code page 950, remap rules). Bit 5: a cache
+// object is bound. Bit 6: write mode.
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "IXCommon.h"
+#include "IXDict.h"
+#include "KzCache.h"
+
+using namespace rovodivur_fuzz;
+
+namespace {
+
+enum : unsigned short {
+    kCode = 101, kName = 102, kSecret = 103, kCacheField = 104, kLocal = 7,
+    kNestedStruct = 1240, kNestedFields = 1241, kNestedText = 1242
+};
+
+tagFIELDINFO Field(unsigned short id, unsigned short structID, unsigned char cache) {
+    tagFIELDINFO f;
+    std::memset(&f, 0, sizeof f);
+    f.m_wFieldID = id;
+    f.m_wStructID = structID;
+    f.m_cCache = cache;
+    f.m_wWidth = 8;
+    std::snprintf(f.m_szDesc, sizeof f.m_szDesc, "field %u", id);
+    return f;
+}
+
+// The reader's dictionary: requests 4200/4202, answers 4201/4203; 4201 carries nested
+// packages and 4200 a field local to it.
+class FuzzDict : public CIXDict {
+public:
+    explicit FuzzDict(unsigned char which) {
+        const tagFIELDINFO fields[] = {Field(kCode, 0, 0),         Field(kName, 0, 0),
+                                       Field(kSecret, 0, 0),       Field(kCacheField, 0, 1),
+                                       Field(kLocal, 4200, 0),     Field(kNestedStruct, 0, 0),
+                                       Field(kNestedFields, 0, 0), Field(kNestedText, 0, 0)};
+        FUZZ_CHECK(RegisterFieldInfos(fields, sizeof fields / sizeof fields[0], 0) == 1);
+        tagFIELDREF request[] = {{0, kCode, 0}, {0, kName, 0}, {0, kSecret, 0},
+                                 {0, kCacheField, 0}, {4200, kLocal, 900}};
+        tagFIELDREF answer[] = {{0, kCode, 0},         {0, kName, 0},
+                                {0, kSecret, 0},       {0, kCacheField, 0},
+                                {0, kNestedStruct, 0}, {0, kNestedFields, 0},
+                                {0, kNestedText, 0}};
+        FUZZ_CHECK(RegisterStructAndFields(4200, request, 5, 0) == 1);
+        FUZZ_CHECK(RegisterStructAndFields(4201, answer, 7, 0) == 1);
+        FUZZ_CHECK(RegisterStructAndFields(4202, request, 4, 0) == 1);
+        FUZZ_CHECK(RegisterStructAndFields(4203, answer, 4, 0) == 1);
+        if (which == 2) SetCodePage(950, 936);
+        if (which == 3) {
+            // What a loaded mapper holds: 4201 shown as name, code, then the rest with a new
+            // descriptor for the name; 4203 reduced to the secret.
+            AddRule(4201, {kName, kCode, kName}, 0);
+            AddRule(4203, {kSecret}, 1);
+            tagFIELDINFO renamed = Field(kName, 0, 0);
+            std::snprintf(renamed.m_szDesc, sizeof renamed.m_szDesc, "renamed");
+            m_aExtensibleFields.Append(renamed);
+        }
+    }
+
+private:
+    void AddRule(unsigned short wStructID, std::initializer_list<unsigned short> order,
+                 unsigned char cHideOther) {
+        const tagIXREMAPSTRUCT rule = {wStructID,
+                                       static_cast<unsigned int>(m_awOrderFieldIDs.GetCount()),
+                                       static_cast<unsigned int>(order.size()),
+                                       static_cast<unsigned int>(m_aExtensibleFields.GetCount()),
+                                       1, cHideOther};
+        m_aRemapStructs.Append(rule);
+        for (unsigned short w : order) m_awOrderFieldIDs.Append(w);
+        m_bMapperActive = 1;
+    }
+};
+
+// Opens the line navigation to the walk.
+class Package : public CIXCommon {
+public:
+    using CIXCommon::CIXCommon;
+    using CIXCommon::HardCalcLineCount;
+    using CIXCommon::HardLineAddress;
+    using CIXCommon::HardLineLength;
+    using CIXCommon::HardLineNoOfContent;
+    using CIXCommon::HardLineOffset;
+    using CIXCommon::HardSeekTo;
+    using CIXCommon::HardSeekToNext;
+};
+
+void CheckText(const char* result, const char* buf, unsigned short nSize) {
+    if (!result) return;
+    FUZZ_CHECK(result == buf && nSize > 0);
+    FUZZ_CHECK(std::memchr(buf, '\0', nSize) != nullptr);
+}
+
+void ReadValues(Package& pkg, unsigned short nIndex, unsigned short wFieldID, const char* key) {
+    char small[7], large[9000];
+    unsigned char bytes[9000];
+    unsigned short wLen = 0;
+    for (int bSecret = 0; bSecret < 2; ++bSecret) {
+        CheckText(pkg.GetItemValue(nIndex, small, sizeof small, bSecret, ULONG_MAX), small,
+                  sizeof small);
+        CheckText(pkg.GetItemValue(nIndex, large, sizeof large, bSecret, ULONG_MAX), large,
+                  sizeof large);
+        CheckText(pkg.GetItemValueFromID(wFieldID, large, sizeof large, bSecret, ULONG_MAX),
+                  large, sizeof large);
+        CheckText(pkg.GetItemValueFromKey(key, large, sizeof large, bSecret, ULONG_MAX), large,
+                  sizeof large);
+    }
+    for (int flags = 0; flags < 4; ++flags) {
+        if (pkg.GetItemBinaryValue(nIndex, sizeof bytes, bytes, &wLen, flags & 1, flags & 2,
+                                   ULONG_MAX))
+            FUZZ_CHECK(wLen <= sizeof bytes);
+        if (pkg.GetItemBinaryValue(nIndex, 3, bytes, &wLen, flags & 1, flags & 2, ULONG_MAX))
+            FUZZ_CHECK(wLen <= 3);
+        if (pkg.GetItemBinaryValueFromID(wFieldID, sizeof bytes, bytes, &wLen, flags & 1,
+                                         flags & 2, ULONG_MAX))
+            FUZZ_CHECK(wLen <= sizeof bytes);
+        if (pkg.GetItemBinaryValueFromKey(key, sizeof bytes, bytes, &wLen, flags & 1, flags & 2,
+                                          ULONG_MAX))
+            FUZZ_CHECK(wLen <= sizeof bytes);
+    }
+    pkg.GetItemLongValue(nIndex, ULONG_MAX);
+    pkg.GetItemLongValueFromID(wFieldID, ULONG_MAX);
+    pkg.GetItemLongValueFromKey(key, ULONG_MAX);
+    pkg.GetItemFlagValue(nIndex, ULONG_MAX);
+    pkg.GetItemFlagValueFromID(wFieldID, ULONG_MAX);
+    pkg.GetItemFlagValueFromKey(key, ULONG_MAX);
+    for (int b4X = 0; b4X < 2; ++b4X) {
+        CheckText(pkg.GetItemValue4X(nIndex, small, sizeof small, b4X), small, sizeof small);
+        CheckText(pkg.GetItemValueFromID4X(wFieldID, large, sizeof large, b4X), large,
+                  sizeof large);
+        CheckText(pkg.GetItemValueFromKey4X(key, large, sizeof large, b4X), large, sizeof large);
+    }
+}
+
+void WalkPackage(Package& pkg, int depth);
+
+// Opens the nested package of the current line in each of its forms, walks it one level
+// deeper and releases it.
+void ReadNested(Package& pkg, int depth) {
+    const unsigned short wStructID = pkg.GetStructID();
+    for (unsigned short nIndex : {static_cast<unsigned short>(0xFFFF), static_cast<unsigned short>(1)}) {
+        Package inner(pkg.GetDict(), nullptr, 0);
+        if (pkg.GetItemIXCommonValue(nIndex, wStructID, 1, &inner)) {
+            if (depth < 2) WalkPackage(inner, depth + 1);
+            CIXCommon::FreeIXCommonValue(&inner);
+        }
+    }
+    Package byKey(pkg.GetDict(), nullptr, 0);
+    if (pkg.GetItemIXCommonValueFromKey("k", wStructID, 0, &byKey))
+        CIXCommon::FreeIXCommonValue(&byKey);
+}
+
+void WalkPackage(Package& pkg, int depth) {
+    const long nFields = pkg.GetFieldNum();
+    FUZZ_CHECK(nFields >= 0 && nFields <= IX_MAX_FIELDS);
+    for (long i = 0; i <= nFields; ++i) {
+        const unsigned short nIndex = static_cast<unsigned short>(i);
+        pkg.GetFieldIDAt(nIndex);
+        pkg.GetAliasIDOrFieldID(nIndex);
+        if (tagFIELDINFO* info = pkg.GetFieldInfoAt(nIndex))
+            FUZZ_CHECK(pkg.GetFieldInfoByID(info->m_wFieldID) != nullptr);
+        if (const char* key = pkg.GetFieldKeyAt(nIndex)) FUZZ_CHECK(std::strlen(key) < 256);
+    }
+    const unsigned long nLines = pkg.HardCalcLineCount();
+    const unsigned long used = pkg.GetUsedBufferLen();
+    for (unsigned long line = 0; line <= nLines + 1 && line < 0x10000; ++line) {
+        const unsigned long offset = pkg.HardLineOffset(line);
+        const char* address = pkg.HardLineAddress(line);
+        if (offset == ULONG_MAX) {
+            FUZZ_CHECK(address == nullptr);
+            continue;
+        }
+        FUZZ_CHECK(offset < used && address == reinterpret_cast<const char*>(pkg.GetBuffer()) + offset);
+        const unsigned long length = pkg.HardLineLength(line);
+        if (length != ULONG_MAX) FUZZ_CHECK(offset + length < used);
+    }
+    if (!pkg.HardSeekTo(pkg.HardLineNoOfContent())) return;
+    for (unsigned long step = 0; step <= nLines; ++step) {
+        for (long i = 0; i <= nFields + 1; ++i) {
+            const unsigned short nIndex = static_cast<unsigned short>(i);
+            const char* key = pkg.GetFieldKeyAt(nIndex);
+            const unsigned short id = pkg.GetFieldIDAt(nIndex);
+            ReadValues(pkg, nIndex, id ? id : kLocal, key ? key : "k");
+        }
+        ReadNested(pkg, depth);
+        Package copy(pkg);
+        copy.GetItemValue(0, nullptr, 0, 0, ULONG_MAX);
+        if (!pkg.HardSeekToNext()) break;
+    }
+}
+
+// The decoder on the raw bytes, with every step, into small and large outputs.
+void CheckDecoder(CIXCommon& pkg, const std::vector<unsigned char>& raw) {
+    std::vector<unsigned char> out(raw.size() + 16);
+    for (int flags = 0; flags < 8; ++flags) {
+        unsigned short wLen = 0;
+        if (pkg.IXDecode(reinterpret_cast<const char*>(raw.data()), raw.size(), flags & 1,
+                         flags & 2, flags & 4, out.data(), static_cast<unsigned short>(out.size()),
+                         wLen))
+            FUZZ_CHECK(wLen <= out.size());
+        if (pkg.IXDecode(reinterpret_cast<const char*>(raw.data()), raw.size(), flags & 1,
+                         flags & 2, flags & 4, out.data(), 2, wLen))
+            FUZZ_CHECK(wLen <= 2);
+    }
+}
+
+// The encoder and decoder: any bytes come back through every combination of steps.
+void CheckCodecRoundTrip(CIXCommon& pkg, const std::vector<unsigned char>& value, bool converts) {
+    if (value.size() > 0x3FFF) return;
+    std::vector<unsigned char> data(value);
+    std::vector<char> text(4 * value.size() + 64);
+    std::vector<unsigned char> back(value.size() + 16);
+    for (int flags = 0; flags < 8; ++flags) {
+        const int bCodePage = flags & 4;
+        unsigned long dwLen = 0;
+        if (!pkg.IXEncode(data.data(), static_cast<unsigned short>(data.size()), flags & 1,
+                          flags & 2, bCodePage, text.data(), text.size(), dwLen))
+            continue;
+        FUZZ_CHECK(dwLen < text.size());
+        FUZZ_CHECK(std::memchr(text.data(), '|', dwLen) == nullptr);
+        unsigned short wLen = 0;
+        const int ok = pkg.IXDecode(text.data(), dwLen, flags & 1, flags & 2, bCodePage,
+                                    back.data(), static_cast<unsigned short>(back.size()), wLen);
+        if (bCodePage && converts) continue;
+        FUZZ_CHECK(ok == 1 && wLen == value.size() && SameBytes(back.data(), value.data(), wLen));
+    }
+}
+
+void ReadMode(CIXDict* dict, unsigned char flags, const uint8_t* data, size_t size) {
+    // An exact-size copy: the reader must stay inside the bytes it was given.
+    std::vector<unsigned char> buf(data, data + size);
+    CKzCache cache;
+    Package pkg(dict, (flags & 0x20) ? &cache : nullptr, 0);
+    int created = 0;
+    switch (flags & 7) {
+    case 0: created = pkg.CreateStructToHostRead(4200, buf.data(), buf.size()); break;
+    case 1: created = pkg.CreateStructToNodeRead(4201, buf.data(), buf.size()); break;
+    case 2: {
+        Package source(dict, nullptr, 0);
+        std::vector<unsigned char> empty(1, 0);
+        source.CreateStructNaked(empty.data(), empty.size());
+        created = pkg.CreateStructToRSRead(4201, buf.data(), buf.size(), 1, &source);
+        break;
+    }
+    case 3: created = pkg.CreateStructToNodeRead(4203, buf.data(), buf.size()); break;
+    case 4: created = pkg.CreateStructNaked(buf.data(), buf.size()); break;
+    default: {
+        const unsigned long format = size >= 2 ? (data[0] | (data[1] << 8)) : 0x22;
+        created = pkg.CreateStructAs(4201, buf.data(), buf.size(), buf.size(), flags & 1, format);
+        break;
+    }
+    }
+    if (created) {
+        FUZZ_CHECK(pkg.GetUsedBufferLen() <= buf.size());
+        WalkPackage(pkg, 0);
+    }
+    CheckDecoder(pkg, buf);
+    CheckCodecRoundTrip(pkg, buf, dict && dict->GetDataCodePage() != dict->GetUserCodePage());
+}
+
+// Write mode: the payload's parts (split at each 0x1E) are written as a version 1 request of
+// structure 4202 by field ID, with every pipeline, then read back by the host.
+void WriteMode(CIXDict* dict, const uint8_t* data, size_t size) {
+    std::vector<std::string> values(1);
+    for (size_t i = 0; i < size && values.size() <= 4; ++i) {
+        if (data[i] == 0x1E) values.emplace_back();
+        else values.back().push_back(static_cast<char>(data[i]));
+    }
+    values.resize(4);
+    std::vector<unsigned char> buf(6 * size + 2048);
+    Package node(dict, nullptr, 0);
+    FUZZ_CHECK(node.CreateStructToNodeWrite(4202, buf.data(), buf.size()) == 1);
+    FUZZ_CHECK(node.InitBuffer() == 1);
+    // A bare request is told from a tagged one by its first bytes: a first value starting
+    // "IX," would be taken for a version tag (a limit of the format, not of the reader).
+    if (values[0].compare(0, 3, "IX,") == 0) values[0].insert(0, "_");
+    const std::string& text = values[0];
+    std::vector<unsigned char> binary(values[1].begin(), values[1].end());
+    const std::string& secret = values[2];
+    FUZZ_CHECK(node.SetItemValue(kCode, text.c_str(), 0) == 1);
+    FUZZ_CHECK(node.SetItemBinaryValue(kName, binary.data(),
+                                       static_cast<unsigned short>(binary.size()), 1, 1) == 1);
+    FUZZ_CHECK(node.SetItemValue(kSecret, secret.c_str(), 1) == 1);
+    FUZZ_CHECK(node.SetItemValue4X(kCacheField, values[3].c_str(), 1) == 1);
+    FUZZ_CHECK(node.AddEOL() == 1);
+    FUZZ_CHECK(node.GetFatalError() == 0);
+
+    Package host(dict, nullptr, 0);
+    FUZZ_CHECK(host.CreateStructToHostRead(4202, buf.data(), node.GetUsedBufferLen()) == 1);
+    std::vector<char> out(65536);
+    if (dict->GetDataCodePage() == dict->GetUserCodePage()) {
+        FUZZ_CHECK(host.GetItemValueFromID(kCode, out.data(), 65535, 0, ULONG_MAX) != nullptr);
+        FUZZ_CHECK(std::strcmp(out.data(), text.c_str()) == 0);
+        FUZZ_CHECK(host.GetItemValueFromID(kSecret, out.data(), 65535, 1, ULONG_MAX) != nullptr);
+        FUZZ_CHECK(std::strcmp(out.data(), secret.c_str()) == 0);
+    }
+    unsigned short wLen = 0;
+    std::vector<unsigned char> back(65536);
+    FUZZ_CHECK(host.GetItemBinaryValueFromID(kName, 65535, back.data(), &wLen, 1, 1, ULONG_MAX) == 1);
+    FUZZ_CHECK(wLen == binary.size() && SameBytes(back.data(), binary.data(), wLen));
+    const std::string shown4X = std::string(values[3].c_str()).substr(0, 341);
+    FUZZ_CHECK(host.GetItemValueFromID4X(kCacheField, out.data(), 1024, 1) == out.data());
+    FUZZ_CHECK(shown4X == out.data());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const unsigned char flags = data[0];
+    const unsigned char which = (flags >> 3) & 3;
+    FuzzDict dict(which);
+    CIXDict* bound = which ? &dict : nullptr;
+    if (flags & 0x40) WriteMode(&dict, data + 1, size - 1);
+    else ReadMode(bound, flags, data + 1, size - 1);
+    return 0;
+}
