@@ -1,9 +1,10 @@
 // The library's concurrency promise: once a dictionary is complete, any number of message
 // objects on different buffers may encode and decode at once over it, sharing only read-only
 // state (the dictionary, the load-time tables, the code-page tables built on first use and
-// the cipher contexts). Eight threads write and read legacy messages with secret values and
-// code-page conversion over one dictionary; the ThreadSanitizer build (scripts/test --tsan)
-// turns any data race into a failure, and every thread must get the results one thread gets.
+// the cipher contexts). Eight threads write and read legacy messages and IX packages with
+// secret values and code-page conversion over one dictionary of each generation; the
+// ThreadSanitizer build (scripts/test --tsan) turns any data race into a failure, and every
+// thread must get the results one thread gets.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "IXCommon.h"
+#include "IXDict.h"
 #include "KzCache.h"
 #include "KzDict.h"
 #include "ZuVezaon.h"
@@ -45,6 +48,19 @@ public:
         const unsigned short answer[] = {kCode, kName, kPassword, kBlob, kToken};
         EXPECT_EQ(1, RegisterStructField(200, request, 4));
         EXPECT_EQ(1, RegisterStructField(201, answer, 5));
+        SetCodePage(950, 936);
+    }
+};
+
+// The IX dictionary: request 4200 of the same fields, data in Big5 as well.
+class SharedIXDict : public CIXDict {
+public:
+    SharedIXDict() {
+        const tagFIELDINFO fields[] = {Field(kCode, false), Field(kName, false),
+                                       Field(kPassword, false), Field(kBlob, false)};
+        EXPECT_EQ(1, RegisterFieldInfos(fields, 4, 0));
+        tagFIELDREF request[] = {{0, kCode, 0}, {0, kName, 0}, {0, kPassword, 0}, {0, kBlob, 0}};
+        EXPECT_EQ(1, RegisterStructAndFields(4200, request, 4, 0));
         SetCodePage(950, 936);
     }
 };
@@ -134,6 +150,54 @@ LegacyExchange RunLegacyExchange(const CKzDict2& constDict, int round) {
     return seen;
 }
 
+// What the host reads of one IX request a node wrote.
+struct IXExchange {
+    std::string request;
+    std::string name, password;
+    std::vector<unsigned char> blob;
+    long code = 0;
+
+    bool operator==(const IXExchange& o) const {
+        return request == o.request && name == o.name && password == o.password &&
+               blob == o.blob && code == o.code;
+    }
+};
+
+IXExchange RunIXExchange(const CIXDict& constDict, int round) {
+    CIXDict& dict = const_cast<CIXDict&>(constDict);  // the package API takes it non-const
+    IXExchange seen;
+    std::vector<unsigned char> buf(4096);
+    const std::string name = GbkName(round);
+    const std::string password = "ix" + std::to_string(round * 104729);
+    unsigned char blob[24];
+    for (unsigned i = 0; i < sizeof blob; ++i) blob[i] = static_cast<unsigned char>(i + round);
+
+    CIXCommon node(&dict, nullptr, 0);
+    EXPECT_EQ(1, node.CreateStructToNodeWrite(4200, buf.data(), buf.size()));
+    EXPECT_EQ(1, node.InitBuffer());
+    EXPECT_EQ(1, node.SetItemLongValue(kCode, 700000 + round));
+    EXPECT_EQ(1, node.SetItemValue(kName, name.c_str(), 0));
+    EXPECT_EQ(1, node.SetItemValue(kPassword, password.c_str(), 1));
+    EXPECT_EQ(1, node.SetItemBinaryValue(kBlob, blob, sizeof blob, 1, 1));
+    EXPECT_EQ(1, node.AddEOL());
+    seen.request.assign(reinterpret_cast<char*>(buf.data()), node.GetUsedBufferLen());
+
+    std::vector<unsigned char> in(seen.request.begin(), seen.request.end());
+    CIXCommon host(&dict, nullptr, 0);
+    EXPECT_EQ(1, host.CreateStructToHostRead(4200, in.data(), in.size()));
+    const unsigned long kCurrentLine = static_cast<unsigned long>(-1);
+    char value[256];
+    seen.code = host.GetItemLongValueFromID(kCode, kCurrentLine);
+    if (host.GetItemValueFromID(kName, value, sizeof value, 0, kCurrentLine)) seen.name = value;
+    if (host.GetItemValueFromID(kPassword, value, sizeof value, 1, kCurrentLine))
+        seen.password = value;
+    unsigned char back[64];
+    unsigned short wLen = 0;
+    if (host.GetItemBinaryValueFromID(kBlob, sizeof back, back, &wLen, 1, 1, kCurrentLine))
+        seen.blob.assign(back, back + wLen);
+    return seen;
+}
+
 template <class Result, class Run>
 void ExpectSameResultsOnEveryThread(Run run) {
     std::vector<std::vector<Result>> results(kThreads, std::vector<Result>(kRounds));
@@ -168,6 +232,28 @@ TEST(SharedDictionary, LegacyMessagesOnEightThreads) {
     EXPECT_EQ("ck3/tk3", first.token);
     ASSERT_EQ(40u, first.blob.size());
     EXPECT_EQ(3 * 5, first.blob[5]);
+}
+
+TEST(SharedDictionary, IXPackagesOnEightThreads) {
+    const SharedIXDict dict;
+    ExpectSameResultsOnEveryThread<IXExchange>(
+        [&dict](int round) { return RunIXExchange(dict, round); });
+    const IXExchange first = RunIXExchange(dict, 5);
+    EXPECT_EQ(700005, first.code);
+    EXPECT_EQ(GbkName(5), first.name);
+    EXPECT_EQ("ix" + std::to_string(5 * 104729), first.password);
+    ASSERT_EQ(24u, first.blob.size());
+    EXPECT_EQ(5 + 7, first.blob[7]);
+}
+
+// Both generations at once: the two cipher contexts and the code-page tables are shared by
+// them as well.
+TEST(SharedDictionary, BothGenerationsTogether) {
+    const SharedLegacyDict legacy;
+    const SharedIXDict ix;
+    ExpectSameResultsOnEveryThread<std::pair<LegacyExchange, IXExchange>>([&](int round) {
+        return std::make_pair(RunLegacyExchange(legacy, round), RunIXExchange(ix, round));
+    });
 }
 
 }  // namespace
