@@ -65,7 +65,8 @@ TEST_F(ZuVezaonReturn, FatalErrorTurnsIntoTheErrorAnswer) {
     ASSERT_EQ(msg.CreateStruct(201, small, sizeof small), 0);
     msg.InitBuffer();
     ASSERT_EQ(msg.AddItemValue("x", 0), 1);
-    EXPECT_EQ(msg.AddItemValue(std::string(70, 'v').c_str(), 0), 0);
+    // The value escapes into the 62 bytes left, but leaves no room for its separator.
+    EXPECT_EQ(msg.AddItemValue(std::string(61, 'v').c_str(), 0), 0);
     ASSERT_EQ(msg.GetLastFatalError(), 1u);
     EXPECT_EQ(msg.SetReturn(0, "ok", 5), 0);
     EXPECT_EQ(std::string(small), kOverflowAnswer);

@@ -46,15 +46,16 @@ int CZuVezaon::AddItemRawBinaryValue(const unsigned char* pData, unsigned short 
         PrepareLegacyValue(m_pDict, pData, nLen, bEncrypt, bBase64, bCodePage, value);
     if (dwCode) return RecordFatal(dwCode);
     if (!HasRoom(0)) return RecordFatal(kFatalBufferOverflow);
-    // Escaped straight into the message; the escape can only fail for want of room, which is
-    // the buffer's capacity, not a fault of the value.
+    // Escaped straight into the message, with the rest of the buffer as the escape's room.
+    // Peers tell the two failures apart: an escape that does not fit that room is an escape
+    // error (4), an escaped value that leaves no room for its separator an overflow (1).
     char* pDst = m_strc.m_pBuffer + m_dwUsedLen;
     const int r =
         EscapeEncode(value.Data(), value.Length(), pDst, ClampToInt(m_dwMaxLen - m_dwUsedLen));
     if (r < 0 || !HasRoom(static_cast<unsigned long>(r) + 1)) {
         // The text keeps its NUL, so that it still reads as it was before this value.
         *pDst = '\0';
-        return RecordFatal(kFatalBufferOverflow);
+        return RecordFatal(r < 0 ? kFatalEscape : kFatalBufferOverflow);
     }
     pDst[r] = kSeparator;
     m_dwUsedLen += static_cast<unsigned long>(r) + 1;
