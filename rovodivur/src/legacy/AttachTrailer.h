@@ -23,6 +23,24 @@ inline void WriteAttachTrailer(unsigned char* pDst, unsigned long dwLen) {
     pDst[5] = 0;
 }
 
+// Appends dwLen bytes of pData and their trailer behind the text of dwUsed bytes in pBuf
+// (capacity dwMax), the text's NUL first, and advances dwUsed to the final NUL. False with
+// nothing written when dwUsed + dwLen + 6 would reach dwMax or the length needs more than 32
+// bits.
+inline bool AppendAttachment(unsigned char* pBuf, unsigned long dwMax, unsigned long& dwUsed,
+                             const unsigned char* pData, unsigned long dwLen) {
+    const bool bFits = pBuf && dwLen <= kMaxAttachLen && dwUsed < dwMax &&
+                       dwMax - dwUsed > kAttachTrailerLen &&
+                       dwLen < dwMax - dwUsed - kAttachTrailerLen && (pData || !dwLen);
+    if (!bFits) return false;
+    unsigned char* pDst = pBuf + dwUsed;
+    *pDst++ = 0;
+    if (dwLen) std::memcpy(pDst, pData, dwLen);
+    WriteAttachTrailer(pDst + dwLen, dwLen);
+    dwUsed += dwLen + kAttachTrailerLen;
+    return true;
+}
+
 // True when the n bytes at p end in a trailer; dwLen is then the attachment length and the
 // attachment starts at p + n - 6 - dwLen.
 inline bool FindAttachTrailer(const unsigned char* p, unsigned long n, unsigned long& dwLen) {

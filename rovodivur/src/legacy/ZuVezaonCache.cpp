@@ -9,6 +9,7 @@
 #include "KzDict.h"
 #include "ZuVezaon.h"
 #include "legacy/CacheItemList.h"
+#include "legacy/CookiePairs.h"
 
 using namespace rovodivur;
 
@@ -18,8 +19,6 @@ namespace {
 constexpr unsigned short kCacheValueArea = 8194;
 // The cookies of a return line as read for extraction.
 constexpr unsigned short kCookiesArea = 2050;
-constexpr char kCookiePairSeparator = '&';
-constexpr char kCookieValueSeparator = '=';
 
 // Calls fn(index, field ID) for each cache field of the bound structure, in list order, until
 // it fails; fields without a record are skipped.
@@ -76,28 +75,14 @@ int CZuVezaon::ExtractCookiesFieldEx(unsigned char* pItems, unsigned long dwSize
     if (!m_pDict) return 0;
     char szCookies[kCookiesArea];
     if (!GetItemRawTextValue(3, szCookies, sizeof szCookies, 0, 0, 0, 0)) return 1;
-    // "id=value" pairs joined by '&'; a pair without '=' is no pair.
-    for (char* pPart = szCookies; *pPart;) {
-        char* pEnd = std::strchr(pPart, kCookiePairSeparator);
-        char* pNext = pEnd ? pEnd + 1 : pPart + std::strlen(pPart);
-        if (pEnd) *pEnd = '\0';
-        char* pEq = std::strchr(pPart, kCookieValueSeparator);
-        if (pEq) {
-            *pEq = '\0';
-            const unsigned short wFieldID = static_cast<unsigned short>(std::atol(pPart));
-            const unsigned char* pValue = reinterpret_cast<const unsigned char*>(pEq + 1);
-            const unsigned short nLen = static_cast<unsigned short>(std::strlen(pEq + 1));
-            if (IsCacheField(wFieldID)) {
-                if (!pItems && !m_pCache) return 0;
-                // Into the cache object the store is best effort; a list must take it.
-                const bool bStored =
-                    StoreCacheValue(wFieldID, pValue, nLen, pItems, dwSize, dwUsed);
-                if (pItems && !bStored) return 0;
-            }
-        }
-        pPart = pNext;
-    }
-    return 1;
+    return ForEachCookiePair(szCookies, [&](unsigned short wFieldID, const unsigned char* pValue,
+                                            unsigned short nLen) {
+        if (!IsCacheField(wFieldID)) return true;
+        if (!pItems && !m_pCache) return false;
+        // Into the cache object the store is best effort; a list must take it.
+        const bool bStored = StoreCacheValue(wFieldID, pValue, nLen, pItems, dwSize, dwUsed);
+        return !pItems || bStored;
+    }) ? 1 : 0;
 }
 
 int CZuVezaon::FillCacheFieldsFromObject() {

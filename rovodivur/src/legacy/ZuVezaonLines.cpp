@@ -34,18 +34,11 @@ int CZuVezaon::AddAttachAndEOR(const unsigned char* pData, unsigned long dwLen) 
 }
 
 int CZuVezaon::AppendAttachment(const unsigned char* pData, unsigned long dwLen) {
-    // The trailer needs used + len + 6 < max; its length field is 32-bit.
-    const bool bFits = dwLen <= kMaxAttachLen && m_dwUsedLen < m_dwMaxLen &&
-                       m_dwMaxLen - m_dwUsedLen > kAttachTrailerLen &&
-                       dwLen < m_dwMaxLen - m_dwUsedLen - kAttachTrailerLen;
-    if (!bFits) {
+    unsigned char* pBuf = reinterpret_cast<unsigned char*>(m_strc.m_pBuffer);
+    if (!rovodivur::AppendAttachment(pBuf, m_dwMaxLen, m_dwUsedLen, pData, dwLen)) {
         RecordFatal(kFatalAttachOverflow);
         return SetReturn3(-2, 0, 0, 0, 0, 0);
     }
-    unsigned char* pDst = reinterpret_cast<unsigned char*>(m_strc.m_pBuffer) + m_dwUsedLen + 1;
-    if (dwLen) std::memcpy(pDst, pData, dwLen);
-    WriteAttachTrailer(pDst + dwLen, dwLen);
-    m_dwUsedLen += dwLen + kAttachTrailerLen;
     return 1;
 }
 

@@ -1,55 +1,11 @@
 // CZuVezaon: merging an answer page into the answer collected so far. The merged answer is
 // this message's return line, the target's records, this message's records, the NUL, and,
 // when either side carried an attachment, both attachments under one trailer.
-#include <cstring>
-
 #include "ZuVezaon.h"
 #include "frame/Startup.h"
-#include "legacy/AttachTrailer.h"
-#include "util/LineScan.h"
+#include "legacy/AnswerMerge.h"
 
 using namespace rovodivur;
-
-namespace {
-
-// The parts of an answer of dwUsed bytes (text, NUL, optional trailer).
-struct AnswerParts {
-    unsigned long dwHeader = 0;   // return line with its line end
-    unsigned long dwRecords = 0;  // record lines, up to the NUL
-    unsigned long dwAttach = 0;   // attachment bytes, behind the NUL
-    bool bTrailer = false;
-};
-
-bool SplitAnswer(const unsigned char* p, unsigned long dwUsed, AnswerParts& parts) {
-    parts = AnswerParts();
-    if (dwUsed < 2) return true;
-    const char* pText = reinterpret_cast<const char*>(p);
-    const char* pCR = FindLineEnd(pText, pText + dwUsed);
-    if (!pCR) return false;
-    parts.dwHeader = static_cast<unsigned long>(pCR - pText) + g_wLegacyLineEndLen;
-    unsigned long dwTextEnd = dwUsed - 1;
-    // A trailer mark whose length does not fit is a damaged answer, not a plain text.
-    parts.bTrailer = dwUsed >= kAttachTrailerLen && p[dwUsed - 2] == kAttachMark;
-    if (parts.bTrailer) {
-        if (!FindAttachTrailer(p, dwUsed, parts.dwAttach) ||
-            parts.dwAttach + kAttachTrailerLen + 1 > dwUsed)
-            return false;
-        dwTextEnd = dwUsed - parts.dwAttach - kAttachTrailerLen - 1;
-    }
-    // The text's NUL must stand where the layout puts it.
-    if (dwTextEnd < parts.dwHeader || p[dwTextEnd] != '\0' ||
-        FindTextEnd(pText, pText + dwTextEnd) != pText + dwTextEnd)
-        return false;
-    parts.dwRecords = dwTextEnd - parts.dwHeader;
-    return true;
-}
-
-bool EndsWithLineEnd(const unsigned char* p, unsigned long n) {
-    return n >= g_wLegacyLineEndLen &&
-           std::memcmp(p + n - g_wLegacyLineEndLen, kLineEnd, g_wLegacyLineEndLen) == 0;
-}
-
-}  // namespace
 
 unsigned long CZuVezaon::CalcLengthToMerge(unsigned long dwTargetUsed) const {
     return GetUsedBufferLen() + dwTargetUsed + g_wLegacyLineEndLen;
@@ -58,55 +14,7 @@ unsigned long CZuVezaon::CalcLengthToMerge(unsigned long dwTargetUsed) const {
 int CZuVezaon::MergeTo(unsigned char* pTarget, unsigned long dwSize, unsigned long& dwUsed) const {
     const unsigned char* pSource = reinterpret_cast<const unsigned char*>(m_strc.m_pBuffer);
     const unsigned long dwSourceUsed = GetUsedBufferLen();
-    // A source without text has no return line to lead the merged answer.
-    if (!pTarget || !pSource || dwSourceUsed < 2 || dwSourceUsed > m_dwMaxLen || dwUsed > dwSize)
-        return 0;
-    if (pTarget < pSource + dwSourceUsed && pSource < pTarget + dwSize) return 0;
-
-    unsigned long dwTargetUsed = dwUsed;
-    static const unsigned char kEmptyAnswer[] = {'\r', '\n', '\0'};
-    if (dwTargetUsed == sizeof kEmptyAnswer && std::memcmp(pTarget, kEmptyAnswer, 3) == 0)
-        dwTargetUsed = 1;
-    AnswerParts target;
-    AnswerParts source;
-    if (!SplitAnswer(pTarget, dwTargetUsed, target) || !SplitAnswer(pSource, dwSourceUsed, source))
-        return 0;
-    const unsigned long dwLineEnd =
-        source.dwRecords && !EndsWithLineEnd(pSource + source.dwHeader, source.dwRecords)
-            ? g_wLegacyLineEndLen
-            : 0;
-    const bool bTrailer = target.bTrailer || source.bTrailer;
-    // Every part lies inside one of the two buffers, so the sums cannot wrap.
-    const unsigned long dwText = source.dwHeader + target.dwRecords + source.dwRecords + dwLineEnd;
-    const unsigned long dwAttach = target.dwAttach + source.dwAttach;
-    if (bTrailer && dwAttach > kMaxAttachLen) return 0;
-    const unsigned long dwNew = dwText + 1 + (bTrailer ? dwAttach + kAttachTrailerLen : 0);
-    if (dwNew > dwSize) return 0;
-
-    // The target's own parts move first, in the order that never overwrites one not moved.
-    const unsigned long dwRecordsFrom = target.dwHeader;
-    const unsigned long dwRecordsTo = source.dwHeader;
-    const unsigned long dwAttachFrom = target.dwHeader + target.dwRecords + 1;
-    const unsigned long dwAttachTo = dwText + 1;
-    if (dwAttachTo >= dwAttachFrom) {
-        std::memmove(pTarget + dwAttachTo, pTarget + dwAttachFrom, target.dwAttach);
-        std::memmove(pTarget + dwRecordsTo, pTarget + dwRecordsFrom, target.dwRecords);
-    } else {
-        std::memmove(pTarget + dwRecordsTo, pTarget + dwRecordsFrom, target.dwRecords);
-        std::memmove(pTarget + dwAttachTo, pTarget + dwAttachFrom, target.dwAttach);
-    }
-    std::memcpy(pTarget, pSource, source.dwHeader);
-    unsigned char* pOut = pTarget + source.dwHeader + target.dwRecords;
-    std::memcpy(pOut, pSource + source.dwHeader, source.dwRecords);
-    pOut += source.dwRecords;
-    std::memcpy(pOut, kLineEnd, dwLineEnd);
-    pOut[dwLineEnd] = '\0';
-    if (bTrailer) {
-        const unsigned long dwSourceAttach = source.dwHeader + source.dwRecords + 1;
-        pOut = pTarget + dwAttachTo + target.dwAttach;
-        std::memcpy(pOut, pSource + dwSourceAttach, source.dwAttach);
-        WriteAttachTrailer(pOut + source.dwAttach, dwAttach);
-    }
-    dwUsed = dwNew;
-    return 1;
+    if (dwSourceUsed > m_dwMaxLen) return 0;
+    return MergeAnswer(pSource, dwSourceUsed, pTarget, dwSize, dwUsed, g_wLegacyLineEndLen) ? 1
+                                                                                         : 0;
 }

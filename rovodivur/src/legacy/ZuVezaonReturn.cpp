@@ -9,101 +9,19 @@
 
 #include "KzCache.h"
 #include "ZuVezaon.h"
-#include "codecs/Escape.h"
 #include "codecs/ValuePipeline.h"
 #include "frame/Startup.h"
 #include "legacy/AttachTrailer.h"
 #include "legacy/ErrorTexts.h"
+#include "legacy/ReturnLine.h"
 
 using namespace rovodivur;
 
 namespace {
 
-// Each escaped piece gets at least this much room, as peers expect of the line's parts.
-constexpr std::size_t kMinPieceArea = 1024;
 constexpr std::size_t kNumberArea = 260;
-constexpr char kNextPageMark = 'P';
 // The one answer whose cookies are read in the user's code page.
 constexpr unsigned short kUserCodePageCookiesStructID = 99;
-
-// One escaped part of the return line.
-class Piece {
-public:
-    Piece() : m_pText(""), m_nLen(0) {}
-    Piece(const Piece&) = delete;
-    Piece& operator=(const Piece&) = delete;
-
-    // Escapes nLen bytes behind the optional prefix; false (piece unchanged) when it fails.
-    bool Escape(const char* pPrefix, const char* pSrc, std::size_t nLen) {
-        const std::size_t nPrefix = pPrefix ? std::strlen(pPrefix) : 0;
-        std::size_t nArea = 2 * nLen + 2 + nPrefix;
-        if (nArea < kMinPieceArea) nArea = kMinPieceArea;
-        if (nArea > INT_MAX) return false;
-        char* pArea = reinterpret_cast<char*>(m_area.Get(nArea));
-        if (!pArea) return false;
-        if (nPrefix) std::memcpy(pArea, pPrefix, nPrefix);
-        const int r = EscapeEncode(pSrc, nLen, pArea + nPrefix, static_cast<int>(nArea - nPrefix));
-        if (r < 0) return false;
-        Set(pArea, nPrefix + static_cast<std::size_t>(r));
-        return true;
-    }
-    void Set(const char* pText, std::size_t nLen) {
-        m_pText = pText;
-        m_nLen = nLen;
-    }
-    const char* Text() const { return m_pText; }
-    std::size_t Length() const { return m_nLen; }
-
-private:
-    WorkArea<2048> m_area;
-    const char* m_pText;
-    std::size_t m_nLen;
-};
-
-// Writes a line into at most nCap bytes (cutting it there, no NUL) and counts its full length;
-// with a null destination it only counts.
-class LineWriter {
-public:
-    LineWriter(char* pDst, std::size_t nCap) : m_pDst(pDst), m_nCap(pDst ? nCap : 0), m_nLen(0) {}
-
-    void Append(const char* p, std::size_t n) {
-        if (m_nLen < m_nCap) {
-            const std::size_t nCopy = n < m_nCap - m_nLen ? n : m_nCap - m_nLen;
-            std::memcpy(m_pDst + m_nLen, p, nCopy);
-        }
-        m_nLen += n;
-    }
-    void AppendNumber(long n) {
-        char szText[kNumberArea];
-        const int r = std::snprintf(szText, sizeof szText, "%ld", n);
-        Append(szText, r > 0 ? static_cast<std::size_t>(r) : 0);
-    }
-    void AppendValue(const char* p, std::size_t n) {
-        Append(p, n);
-        Append(&kSeparator, 1);
-    }
-    std::size_t Length() const { return m_nLen; }
-
-private:
-    char* m_pDst;
-    std::size_t m_nCap;
-    std::size_t m_nLen;
-};
-
-std::size_t WriteReturnLine(char* pDst, std::size_t nCap, long nRetNo, const char* pszMsg,
-                            std::size_t nMsgLen, long nTotal, const Piece& cookies,
-                            const Piece& mark) {
-    LineWriter line(pDst, nCap);
-    line.AppendNumber(nRetNo);
-    line.Append(&kSeparator, 1);
-    line.AppendValue(pszMsg, nMsgLen);
-    line.AppendNumber(nTotal);
-    line.Append(&kSeparator, 1);
-    line.AppendValue(cookies.Text(), cookies.Length());
-    line.AppendValue(mark.Text(), mark.Length());
-    line.Append(kLineEnd, g_wLegacyLineEndLen);
-    return line.Length();
-}
 
 }  // namespace
 
@@ -122,33 +40,30 @@ int CZuVezaon::SetReturn3(long nRetNo, const char* pszErrmsg, long nTotal, const
                           long nCookiesLen, const char* pszNextPageId) {
     char* pBuf = m_strc.m_pBuffer;
     if (!pBuf || !m_dwMaxLen) return 0;
-    Piece cookies;
-    if (pszCookies && nCookiesLen > 0)
-        cookies.Escape(0, pszCookies, static_cast<std::size_t>(nCookiesLen));
-    const char szMark[2] = {kNextPageMark, '\0'};
-    Piece mark;
-    if (pszNextPageId && !mark.Escape(szMark, pszNextPageId, std::strlen(pszNextPageId)))
-        mark.Set(szMark, 1);
-    Piece message;
-    if (pszErrmsg && *pszErrmsg && !message.Escape(0, pszErrmsg, std::strlen(pszErrmsg)))
-        message.Set(kLegacyErrmsgEscapeFailed, sizeof kLegacyErrmsgEscapeFailed - 1);
-
+    ReturnLinePieces pieces;
+    pieces.Prepare(pszErrmsg, pszCookies, nCookiesLen, pszNextPageId, kLegacyErrmsgEscapeFailed);
+    const ReturnLinePiece& message = pieces.message;
+    const ReturnLinePiece& cookies = pieces.cookies;
+    const ReturnLinePiece& mark = pieces.mark;
     const std::size_t nLine =
-        WriteReturnLine(0, 0, nRetNo, message.Text(), message.Length(), nTotal, cookies, mark);
+        WriteReturnLine(0, 0, nRetNo, message.Text(), message.Length(), nTotal, cookies, mark,
+                        g_wLegacyLineEndLen);
     if (!HasRoom(nLine)) m_dwLastFatalError = kFatalReturnOverflow;
     if (m_dwLastFatalError) {
         // The error answer replaces everything; in a buffer too small for it, it is cut so
         // that its NUL still lies inside the buffer.
         const char* pszText = FatalErrorText(m_dwLastFatalError);
         const std::size_t nAnswer = WriteReturnLine(pBuf, m_dwMaxLen - 1, -2, pszText,
-                                                    std::strlen(pszText), 0, cookies, mark);
+                                                    std::strlen(pszText), 0, cookies, mark,
+                                                    g_wLegacyLineEndLen);
         m_dwUsedLen = nAnswer < m_dwMaxLen - 1 ? nAnswer : m_dwMaxLen - 1;
         pBuf[m_dwUsedLen] = '\0';
         m_dwLineOffset = m_dwUsedLen;
         return 0;
     }
     std::memmove(pBuf + nLine, pBuf, m_dwUsedLen);
-    WriteReturnLine(pBuf, nLine, nRetNo, message.Text(), message.Length(), nTotal, cookies, mark);
+    WriteReturnLine(pBuf, nLine, nRetNo, message.Text(), message.Length(), nTotal, cookies, mark,
+                    g_wLegacyLineEndLen);
     m_dwUsedLen += nLine;
     pBuf[m_dwUsedLen] = '\0';
     m_dwLineOffset = m_dwUsedLen;
