@@ -22,6 +22,7 @@
 
 class CIXDict;
 class CKzCache;
+class CKzCookies;
 
 // Package format word: version in bits 0-3, type in bits 4-7, options in bits 8-15; bits
 // 16-31 are carried unchanged.
@@ -206,6 +207,69 @@ public:
                  int bCodePage, unsigned char* pOut, unsigned short wOutSize,
                  unsigned short& wOutLen);
 
+    // ---- Finishing a package ----
+    // A request: the version tag and field tag (version 2) in front, optionally an attachment
+    // behind the text's NUL.
+    int SetEOR();
+    int SetAttachAndEOR(const unsigned char* pData, unsigned long dwLen);
+    // 1 when a fatal error is recorded or fewer than 1024 bytes of the buffer are free: room
+    // a writer keeps for the summary.
+    int IsDueToOverflow() const;
+    // An answer or RS package: the return summary (return number, message, total, cookies,
+    // next-page mark) after the version tag; a package with a fatal error recorded becomes an
+    // error answer (-2 and the fixed text of the error). 1 when the summary or the error
+    // answer was written; 0 leaves the package empty.
+    int SetReturn(long nRetNo, const char* pszErrmsg, long nTotal);
+    int SetReturn2(long nRetNo, const char* pszErrmsg, long nTotal, CKzCookies* pCookies,
+                   const char* pszNextPageId);
+    int SetReturn3(long nRetNo, const char* pszErrmsg, long nTotal, const char* pszCookies,
+                   long nCookiesLen, const char* pszNextPageId);
+    int SetAttachAndReturn(long nRetNo, const char* pszErrmsg, long nTotal,
+                           const char* pszCookies, long nCookiesLen, const char* pszNextPageId,
+                           unsigned char* pData, unsigned short wLen);
+
+    // ---- Reading the summary, the content and the attachment ----
+    // -1 (return number) and 0 (total) for a request or an unreadable value; the text readers
+    // return null then, with pBuf[0] set to NUL.
+    long GetReturnNo();
+    const char* GetErrmsg(char* pBuf, unsigned short nSize);
+    long GetTotalReturn();
+    const char* GetCookies(char* pBuf, unsigned short nSize);
+    // The mark with its leading "P".
+    const char* GetNextPageId(char* pBuf, unsigned short nSize);
+    unsigned char* GetContentPtr() const;
+    unsigned long GetContentLen() const;
+    unsigned long GetContentLineNum() const;
+    unsigned char* GetAttachPtr() const;
+    unsigned long GetAttachLen() const;
+    // Walking content lines: More() while the current line lies in the content, MoveNext()
+    // to the next line, MoveToLine(n) to content line n (from 1; 0 is the start of the text).
+    int More() const;
+    int MoveToLine(unsigned long dwLineNo);
+    int MoveNext();
+
+    // ---- Cache fields and cookies (a cache object, a raw cache buffer, or both) ----
+    // From a received answer: the cache fields of the current line, the cookies of the
+    // summary. Into a request being written: every stored item it can take.
+    int SaveCacheFields();
+    int SaveCookiesFields();
+    int SetCacheAndCookiesItems();
+
+    // ---- Matrix view and merge ----
+    // Cuts the content lines of a received package in place into cells (row = content line,
+    // column = external index) holding the still encoded values; afterwards only the matrix
+    // view reads the package. Cells no line supplies are null.
+    int ConvertMatrix();
+    // The first cell of a row; null for a row outside the matrix.
+    const char** operator[](long nRow) const;
+    unsigned long GetMatrixRowNum() const { return m_dwMatrixRowNum; }
+    unsigned long GetMatrixColNum() const { return m_dwMatrixColNum; }
+    // A destination size that always holds MergeTo of this package.
+    unsigned long CalcLengthToMerge(unsigned long dwDstUsed) const;
+    // Appends this finished package's content (and attachment) to the package collected in
+    // pDst, whose header line this package's first line replaces. 0 leaves pDst unchanged.
+    int MergeTo(unsigned char* pDst, unsigned long dwDstSize, unsigned long& dwDstUsed) const;
+
 protected:
     // ---- Mode and dictionary tests ----
     int IsToRead() const { return GetToDoMode() <= IX_MODE_READ ? 1 : 0; }
@@ -239,6 +303,7 @@ protected:
     unsigned long OffsetOfEndOfContent() const;
     unsigned long AttachAreaLen() const;
     unsigned long AttachDataLen() const;
+    int AddAttach(const unsigned char* pData, unsigned long dwLen);
 
     // ---- Buffer primitives; a refused write records fatal error 1 and changes nothing ----
     int InsertToBuffer(unsigned long dwOffset, unsigned char* pData, unsigned long dwLen);
@@ -348,6 +413,19 @@ private:
     // carries them).
     int InsertVerTag();
     int InsertFieldTag(unsigned long dwOffset);
+
+    // Finishing: the header lines of a version 2 request, the error answer, the summary
+    // line's offset and its values.
+    int InsertHeaderLines(bool bRefuseOnFatal);
+    int WriteErrorAnswer();
+    unsigned long SummaryLineOffset() const;
+    const char* ReadSummaryValue(unsigned short wPos, char* pBuf, unsigned short nSize,
+                                 int bCodePage);
+    // Cache items: a value into every bound store; the IDs a request is filled with.
+    int StoreCacheItem(unsigned short wFieldID, const unsigned char* pData, unsigned short wLen);
+    int CollectCacheFieldIDs(unsigned short* pwIDs, unsigned short& wCount);
+    int FindCachedValue(unsigned short wFieldID, unsigned char* pArea, unsigned short nSize,
+                        unsigned short& wLen, bool& bFound);
 
     // Field table and key pool.
     unsigned short AppendDynamicField(unsigned short wFieldID, const char* pszKeyInPool);

@@ -152,8 +152,10 @@ int CIXCommon::InsertVerTag() {
     return InsertToBuffer(0, reinterpret_cast<unsigned char*>(szTag), std::strlen(szTag));
 }
 
-// Positions a read package on its first content line.
+// Positions a read package on its first content line, after an answer's cookies have gone
+// into the bound cache object.
 int CIXCommon::PositionReadPackage() {
+    if (m_pCache && GetPkgType() == IX_PKG_ACK) SaveCookiesFields();
     return HardSeekTo(HardLineNoOfContent());
 }
 

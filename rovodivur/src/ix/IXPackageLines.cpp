@@ -171,10 +171,10 @@ unsigned long CIXCommon::AttachAreaLen() const {
     return AttachDataLen() + kAttachTrailerLen;
 }
 
+// The text's NUL; an empty attachment's trailer counts too, so that a walk over the lines
+// ends at that NUL.
 unsigned long CIXCommon::OffsetOfEndOfContent() const {
-    if (!m_bHasAttachArea) return m_dwUsedLen;
-    const unsigned long dwData = AttachDataLen();
-    return dwData ? m_dwUsedLen - (dwData + kAttachTrailerLen) : m_dwUsedLen;
+    return m_dwUsedLen - AttachAreaLen();
 }
 
 // A write of dwGrowth more bytes keeps the text below m_dwMaxLen - 1, so that its NUL and one
