@@ -422,6 +422,7 @@ private:
     const char* ReadSummaryValue(unsigned short wPos, char* pBuf, unsigned short nSize,
                                  int bCodePage);
     // Cache items: a value into every bound store; the IDs a request is filled with.
+    bool CanSaveCacheItems() const;
     int StoreCacheItem(unsigned short wFieldID, const unsigned char* pData, unsigned short wLen);
     int CollectCacheFieldIDs(unsigned short* pwIDs, unsigned short& wCount);
     int FindCachedValue(unsigned short wFieldID, unsigned char* pArea, unsigned short nSize,

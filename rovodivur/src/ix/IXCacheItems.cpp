@@ -35,10 +35,14 @@ int CIXCommon::StoreCacheItem(unsigned short wFieldID, const unsigned char* pDat
     return 1;
 }
 
-int CIXCommon::SaveCacheFields() {
+// Items are saved from a received answer or RS package into a bound store.
+bool CIXCommon::CanSaveCacheItems() const {
     const unsigned long dwType = GetPkgType();
-    if (!IsToRead() || (dwType != IX_PKG_ACK && dwType != IX_PKG_RS) || !HasCacheFeature())
-        return 0;
+    return IsToRead() && (dwType == IX_PKG_ACK || dwType == IX_PKG_RS) && HasCacheFeature();
+}
+
+int CIXCommon::SaveCacheFields() {
+    if (!CanSaveCacheItems()) return 0;
     unsigned char value[kCacheValueArea];
     for (unsigned short e = 0; e < m_wFieldNum; ++e) {
         const tagFIELDINFO* pInfo = GetFieldInfoAt(e);
@@ -53,9 +57,7 @@ int CIXCommon::SaveCacheFields() {
 }
 
 int CIXCommon::SaveCookiesFields() {
-    const unsigned long dwType = GetPkgType();
-    if (!IsToRead() || (dwType != IX_PKG_ACK && dwType != IX_PKG_RS) || !HasCacheFeature())
-        return 0;
+    if (!CanSaveCacheItems()) return 0;
     const unsigned long dwSummary = SummaryLineOffset();
     if (dwSummary == kIXNoOffset) return 0;
     char szCookies[kCookiesArea];
