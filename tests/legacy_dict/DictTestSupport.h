@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,19 @@ inline tagFIELDINFO Field(unsigned short id, const char* desc = "", unsigned cha
     f.m_cHidden = hidden;
     f.m_cCache = cache;
     return f;
+}
+
+// The calendar time of a local date and time, as the dictionary's version texts give it.
+inline long LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm t;
+    std::memset(&t, 0, sizeof(t));
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    return static_cast<long>(std::mktime(&t));
 }
 
 inline std::vector<tagFIELDINFO> Fields(std::initializer_list<unsigned short> ids) {

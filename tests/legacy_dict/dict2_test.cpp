@@ -3,29 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <ctime>
 
 #include "DictTestSupport.h"
 #include "KzDict.h"
 #include "legacy/DateText.h"
 
+using dict_test::LocalTime;
 using rovodivur::ParseDateText;
 using rovodivur::ParseDateTimeText;
 using rovodivur::ParseTimeText;
 
 namespace {
-
-long LocalTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm t;
-    std::memset(&t, 0, sizeof(t));
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    return static_cast<long>(std::mktime(&t));
-}
 
 TEST(KzDict2, NewDictionaryIsEmptyWithDefaultIdentity) {
     CKzDict2 d;
