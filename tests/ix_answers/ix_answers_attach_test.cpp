@@ -207,7 +207,7 @@ TEST_F(Attach, ContentOfAnEmptyAnswer) {
     EXPECT_EQ(0ul, m_reader.GetContentLen());
     EXPECT_EQ(0, m_reader.More());
     Received bare("0||0|||");  // no line end: no content line at all
-    ASSERT_EQ(1, m_reader.CreateStructToNodeRead(4201, bare.data(), bare.used()) | 1);
+    EXPECT_EQ(0, m_reader.CreateStructToNodeRead(4201, bare.data(), bare.used()));
     EXPECT_EQ(nullptr, m_reader.GetContentPtr());
     EXPECT_EQ(0ul, m_reader.GetContentLen());
 }

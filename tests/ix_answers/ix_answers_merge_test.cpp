@@ -85,8 +85,6 @@ TEST_F(Merge, DestinationTooSmallIsLeftUnchanged) {
 }
 
 TEST_F(Merge, VersionTwoKeepsOnlyTheFirstLineAsHeader) {
-    ASSERT_EQ(1, MergeFrom("IX,SPEC=1314,STRUCT=4201\r\n0||1|||\r\n101|102|\r\na|b|\r\n") | 1);
-    m_used = 0;
     Received v2("IX,SPEC=1314,STRUCT=4201\r\n0||1|||\r\n101,,,0,0,0,0,0|102|\r\na|b|\r\n");
     ASSERT_EQ(1, m_pkg.CreateStructToNodeRead(4201, v2.data(), v2.used()));
     ASSERT_EQ(1, m_pkg.MergeTo(m_dst.data(), 256, m_used));

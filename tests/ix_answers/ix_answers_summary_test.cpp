@@ -6,6 +6,7 @@
 
 #include "KzCache.h"
 #include "ix_answers_support.h"
+#include "util/Alloc.h"
 
 using ixans::Package;
 using ixans::Received;
@@ -240,4 +241,23 @@ TEST_F(Summary, WithoutBufferNothingIsWritten) {
     Package none;
     EXPECT_EQ(0, none.SetReturn(0, "ok", 1));
     EXPECT_EQ(-1, none.GetReturnNo());
+}
+
+TEST_F(Summary, WorkingAreaThatCannotBeObtainedRecordsReturnOverflow) {
+    const std::string message(3000, 'm');  // beyond the areas kept on the stack
+    for (long n = 0; n < 3; ++n) {
+        Answer(kV1Request);
+        Line("a", "b");
+        rovodivur::alloc_fault::FailAfter(n);
+        const int r = m_pkg.SetReturn(0, message.c_str(), 1);
+        const bool bFailed = rovodivur::alloc_fault::Triggered();
+        rovodivur::alloc_fault::Disarm();
+        ASSERT_EQ(1, r);
+        if (!bFailed) {
+            EXPECT_EQ("0|" + message + "|1|||\r\na|b|\r\n", m_pkg.Text());
+            break;
+        }
+        EXPECT_EQ(ErrorLine(ixans::kGbkReturnOverflow, 7), m_pkg.Text()) << n;
+        EXPECT_EQ(7u, m_pkg.GetFatalError());
+    }
 }
