@@ -126,6 +126,15 @@ protected:
                        dwLen);
         return std::string(out, dwLen);
     }
+    // The node's next request: one value of its own, the stored items filled in.
+    void WriteNextRequest(CIXCommon& next) {
+        ASSERT_EQ(1, next.CreateStructToNodeWrite(4202, m_req, sizeof(m_req)));
+        ASSERT_EQ(1, next.InitBuffer());
+        ASSERT_EQ(1, next.SetItemValue(101, "600002", 0));
+        ASSERT_EQ(1, next.SetCacheAndCookiesItems());
+        ASSERT_EQ(1, next.AddEOL());
+        ASSERT_EQ(1, next.SetEOR());
+    }
     CIXDict m_nodeDict;
     CIXDict m_hostDict;
     CKzCache m_cache;
@@ -160,12 +169,7 @@ TEST_F(Exchange, Version1PackagesEndToEnd) {
     // The next request carries the cache field of the answer; a version 1 request takes only
     // its structure's cache fields, not the cookie items.
     CIXCommon next(&m_nodeDict, &m_cache, 0);
-    ASSERT_EQ(1, next.CreateStructToNodeWrite(4202, m_req, sizeof(m_req)));
-    ASSERT_EQ(1, next.InitBuffer());
-    ASSERT_EQ(1, next.SetItemValue(101, "600002", 0));
-    ASSERT_EQ(1, next.SetCacheAndCookiesItems());
-    ASSERT_EQ(1, next.AddEOL());
-    ASSERT_EQ(1, next.SetEOR());
+    WriteNextRequest(next);
     EXPECT_EQ("600002||acct-1|\r\n", Text(next));
 }
 
@@ -198,12 +202,7 @@ TEST_F(Exchange, Version2PackagesEndToEnd) {
 
     // A tagged request takes every stored item: the cookie items and the cache field.
     CIXCommon next(&m_nodeDict, &m_cache, 0);
-    ASSERT_EQ(1, next.CreateStructToNodeWrite(4202, m_req, sizeof(m_req)));
-    ASSERT_EQ(1, next.InitBuffer());
-    ASSERT_EQ(1, next.SetItemValue(101, "600002", 0));
-    ASSERT_EQ(1, next.SetCacheAndCookiesItems());
-    ASSERT_EQ(1, next.AddEOL());
-    ASSERT_EQ(1, next.SetEOR());
+    WriteNextRequest(next);
     EXPECT_EQ("IX,SPEC=2322,STRUCT=4202\r\n101|7|8|103|\r\n600002|sess|tok|acct-1|\r\n",
               Text(next));
     CIXCommon host(&m_hostDict, static_cast<CKzCache*>(nullptr), 0);
@@ -254,12 +253,7 @@ TEST_F(Exchange, NodeWithRemapRuleAndHostWithout) {
 
     // The host reads the node's next request, which carries the cache field, without a rule.
     CIXCommon next(&m_nodeDict, &m_cache, 0);
-    ASSERT_EQ(1, next.CreateStructToNodeWrite(4202, m_req, sizeof(m_req)));
-    ASSERT_EQ(1, next.InitBuffer());
-    ASSERT_EQ(1, next.SetItemValue(101, "600002", 0));
-    ASSERT_EQ(1, next.SetCacheAndCookiesItems());
-    ASSERT_EQ(1, next.AddEOL());
-    ASSERT_EQ(1, next.SetEOR());
+    WriteNextRequest(next);
     CIXCommon host(&m_hostDict, static_cast<CKzCache*>(nullptr), 0);
     ASSERT_EQ(1, host.CreateStructToHostRead(4202, m_req, next.GetUsedBufferLen()));
     EXPECT_EQ(101, host.GetFieldIDAt(0));
