@@ -14,11 +14,13 @@ long ParseDateText(const char* pszDate);
 long ParseTimeText(const char* pszTime);
 
 // "2013-03-15 10:23:45" gives the local calendar time of that moment (-1 when it cannot be
-// represented); any other shape, a doubled or outer space included, gives 0.
+// represented in 32 bits: before 1970 or past January 2038); any other shape, a doubled or
+// outer space included, gives 0.
 long ParseDateTimeText(const char* pszDateTime);
 
 // The calendar time of a ParseDateText and a ParseTimeText result, read as local time
-// without daylight saving (-1 when it cannot be represented).
+// without daylight saving (-1 when it cannot be represented in 32 bits, as for an unreadable
+// date text, which reads as 0).
 long CalendarTimeOf(long lDate, long lTime);
 
 // A calendar time split the way dictionaries carry it: high 16 bits and low 16 bits of the
