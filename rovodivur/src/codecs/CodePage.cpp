@@ -119,7 +119,11 @@ Walk WalkTable(const CodePageTable& t, const unsigned char* src, std::size_t n, 
     return Walk::kDone;
 }
 
-// The converted length of src[0..n) in dst (size bytes), or 0 when it does not fit.
+// ConvertBytes' result when the work buffer of an in-place conversion cannot be had.
+constexpr std::size_t kNoWorkBuffer = static_cast<std::size_t>(-1);
+
+// The converted length of src[0..n) in dst (size bytes), 0 when it does not fit, or
+// kNoWorkBuffer.
 std::size_t ConvertBytes(const CodePageTable& t, const unsigned char* src, std::size_t n,
                          unsigned char* dst, std::size_t size) {
     std::size_t in = 0;
@@ -135,7 +139,7 @@ std::size_t ConvertBytes(const CodePageTable& t, const unsigned char* src, std::
     unsigned char* work = stackWork;
     if (restMax > sizeof(stackWork)) {
         work = static_cast<unsigned char*>(RvMalloc(restMax));
-        if (!work) return 0;
+        if (!work) return kNoWorkBuffer;
     }
     std::size_t restOut = 0;
     const bool fits = WalkTable(t, src, n, in, work, restMax, restOut, false) == Walk::kDone;
@@ -145,10 +149,16 @@ std::size_t ConvertBytes(const CodePageTable& t, const unsigned char* src, std::
 }
 
 // The converters' steps once the source length n is known: the table walk and the
-// termination. `terminated` tells that the caller gave a NUL-terminated source.
+// termination. `terminated` tells that the caller gave a NUL-terminated source. A missing
+// work buffer gives the empty result, and sets *pbNoWorkBuffer when given.
 int ConvertKnownLength(ChineseConversion conversion, const unsigned char* src, std::size_t n,
-                       bool terminated, unsigned char* dst, std::size_t size) {
+                       bool terminated, unsigned char* dst, std::size_t size,
+                       bool* pbNoWorkBuffer = nullptr) {
     std::size_t r = ConvertBytes(Table(conversion), src, n, dst, size);
+    if (r == kNoWorkBuffer) {
+        if (pbNoWorkBuffer) *pbNoWorkBuffer = true;
+        r = 0;
+    }
     if (terminated) {
         if (r > size - 1) r = size - 1;
         dst[r] = '\0';
@@ -159,7 +169,7 @@ int ConvertKnownLength(ChineseConversion conversion, const unsigned char* src, s
 }
 
 int Convert(ChineseConversion conversion, const char* pszSrc, int nSrcLen, char* pszDst,
-            int nDstSize) {
+            int nDstSize, bool* pbNoWorkBuffer = nullptr) {
     if (!pszDst || nDstSize == 0) return 0;
     const bool terminated = nSrcLen == -1;
     // A negative size is the source's size; with an empty or unusable source that is
@@ -172,7 +182,8 @@ int Convert(ChineseConversion conversion, const char* pszSrc, int nSrcLen, char*
     const std::size_t size =
         nDstSize > 0 ? static_cast<std::size_t>(nDstSize) : n + (terminated ? 1 : 0);
     return ConvertKnownLength(conversion, reinterpret_cast<const unsigned char*>(pszSrc), n,
-                              terminated, reinterpret_cast<unsigned char*>(pszDst), size);
+                              terminated, reinterpret_cast<unsigned char*>(pszDst), size,
+                              pbNoWorkBuffer);
 }
 
 // The pair rule: the direction of the conversion, or false when the pair does not convert.
@@ -200,6 +211,15 @@ CodePageConverter SelectCodePageConverter(unsigned int uData, unsigned int uUser
     ChineseConversion conversion;
     if (!PairRule(uData, uUser, bToUser, conversion)) return nullptr;
     return conversion == ChineseConversion::kGbkToBig5 ? &ConvertGBToBig5 : &ConvertBig5ToGB;
+}
+
+int ConvertInPlaceByPairRule(char* pBuf, int nLen, int nSize, unsigned int uData,
+                             unsigned int uUser, int bToUser) {
+    ChineseConversion conversion;
+    if (!PairRule(uData, uUser, bToUser, conversion)) return nLen;
+    bool bNoWorkBuffer = false;
+    const int r = Convert(conversion, pBuf, nLen, pBuf, nSize, &bNoWorkBuffer);
+    return bNoWorkBuffer ? kConvertNoWorkBuffer : r;
 }
 
 void ConvertFieldCodePage(char* pszText, int nSize, unsigned int uData, unsigned int uUser,

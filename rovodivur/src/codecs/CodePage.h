@@ -30,6 +30,15 @@ typedef int (*CodePageConverter)(const char* pszSrc, int nSrcLen, char* pszDst, 
 // texts pass unchanged.
 CodePageConverter SelectCodePageConverter(unsigned int uData, unsigned int uUser, int bToUser);
 
+// The message pipelines' in-place conversion: the converter of the pair rule called as
+// (pBuf, nLen, pBuf, nSize), nLen unchanged for a pair that does not convert. Unlike the
+// converters, which answer 0 then, it tells a work buffer that could not be had apart from
+// a result that does not fit: kConvertNoWorkBuffer, so that a value is refused rather than
+// silently stored or read as empty.
+constexpr int kConvertNoWorkBuffer = -1;
+int ConvertInPlaceByPairRule(char* pBuf, int nLen, int nSize, unsigned int uData,
+                             unsigned int uUser, int bToUser);
+
 // Converts the NUL-terminated text in a field of nSize bytes in place, by the pair rule. A
 // result that fills the whole field loses its last byte to the NUL; one that does not fit
 // leaves the field empty. A field without a NUL is taken as nSize bytes of text.

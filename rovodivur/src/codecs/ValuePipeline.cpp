@@ -20,6 +20,17 @@ int ClampToInt(std::size_t n) {
     return n > INT_MAX ? INT_MAX : static_cast<int>(n);
 }
 
+// ConvertValueCodePage, with kConvertNoWorkBuffer when the conversion's work buffer cannot
+// be had.
+long ConvertValueInPlace(char* pBuf, long nLen, long nSize, const ValueCodePages* pCodePages,
+                         int bToUser) {
+    if (!pCodePages || !pBuf) return nLen;
+    const int nText = nLen > INT_MAX ? INT_MAX : static_cast<int>(nLen);
+    const int nRoom = nSize > INT_MAX ? INT_MAX : static_cast<int>(nSize);
+    return ConvertInPlaceByPairRule(pBuf, nText, nRoom, pCodePages->uData, pCodePages->uUser,
+                                    bToUser);
+}
+
 bool PairConverts(const ValueCodePages* p) {
     return p && SelectCodePageConverter(p->uData, p->uUser, 1) != nullptr;
 }
@@ -36,8 +47,9 @@ unsigned long RunStages(const unsigned char* pData, std::size_t nLen, const Valu
         if (!area) return kFatalWorkArea;
         std::memcpy(area, cur, n);
         const long converted =
-            ConvertValueCodePage(reinterpret_cast<char*>(area), static_cast<long>(n),
-                                 static_cast<long>(n + 10), pCodePages, 0);
+            ConvertValueInPlace(reinterpret_cast<char*>(area), static_cast<long>(n),
+                                static_cast<long>(n + 10), pCodePages, 0);
+        if (converted == kConvertNoWorkBuffer) return kFatalWorkArea;
         cur = area;
         n = converted > 0 ? static_cast<std::size_t>(converted) : 0;
     }
@@ -136,7 +148,8 @@ bool DecodeValue(const char* pszText, std::size_t nTextLen, const ValueStages& s
         if (convert) {
             const long room = static_cast<long>(areaLen - static_cast<std::size_t>(cur - area));
             const long converted =
-                ConvertValueCodePage(reinterpret_cast<char*>(cur), n, room, pCodePages, 1);
+                ConvertValueInPlace(reinterpret_cast<char*>(cur), n, room, pCodePages, 1);
+            if (converted == kConvertNoWorkBuffer) return false;
             n = converted > 0 ? static_cast<int>(converted) : 0;
         }
         const std::size_t len = static_cast<std::size_t>(n);
@@ -150,13 +163,8 @@ bool DecodeValue(const char* pszText, std::size_t nTextLen, const ValueStages& s
 
 long ConvertValueCodePage(char* pBuf, long nLen, long nSize, const ValueCodePages* pCodePages,
                           int bToUser) {
-    if (!pCodePages || !pBuf) return nLen;
-    const CodePageConverter convert =
-        SelectCodePageConverter(pCodePages->uData, pCodePages->uUser, bToUser);
-    if (!convert) return nLen;
-    const int nText = nLen > INT_MAX ? INT_MAX : static_cast<int>(nLen);
-    const int nRoom = nSize > INT_MAX ? INT_MAX : static_cast<int>(nSize);
-    return convert(pBuf, nText, pBuf, nRoom);
+    const long converted = ConvertValueInPlace(pBuf, nLen, nSize, pCodePages, bToUser);
+    return converted == kConvertNoWorkBuffer ? 0 : converted;
 }
 
 }  // namespace rovodivur
