@@ -13,6 +13,10 @@ namespace rovodivur {
 // The format word of a new dictionary, and of one an image import starts from.
 constexpr unsigned short kInitialDictFormat = 4;
 
+// Mapped fields and structures are counted in 16 bits in the image; appends beyond are
+// ignored.
+constexpr long kMaxMappedEntries = 65535;
+
 // A set of field IDs, one bit each (8 KB).
 class FieldIDSet {
 public:

@@ -10,8 +10,6 @@
 
 namespace {
 
-// Mapped fields and structures are counted in 16 bits in the image.
-constexpr long kMaxMappedEntries = 65535;
 // The remap scratch layout, and the largest layout a remap accepts.
 constexpr long kMaxRemapFields = 128;
 
@@ -53,7 +51,7 @@ int CIXDict::MapMappedStructInfo(unsigned short wStructID, long nMaxRefs, tagFIE
 }
 
 void CIXDict::AppendMappedFieldInfo(tagFIELDINFO* pInfo) {
-    if (!pInfo || m_aMappedFields.GetCount() >= kMaxMappedEntries) return;
+    if (!pInfo || m_aMappedFields.GetCount() >= rovodivur::kMaxMappedEntries) return;
     // The record may be one of the mapped fields, which the append may move.
     const tagFIELDINFO info = *pInfo;
     tagFIELDINFO* pTheFieldInfo = m_aMappedFields.AppendEmpty();
@@ -64,7 +62,7 @@ void CIXDict::AppendMappedFieldInfo(tagFIELDINFO* pInfo) {
 void CIXDict::AppendMappedStructInfo(unsigned short wStructID, unsigned short* pwFieldIDs,
                                      unsigned short* pwFieldIdxs, unsigned short wFieldNum) {
     using namespace rovodivur;
-    if (!pwFieldIDs || !pwFieldIdxs || m_aMappedStructs.GetCount() >= kMaxMappedEntries) return;
+    if (!pwFieldIDs || !pwFieldIdxs || m_aMappedStructs.GetCount() >= rovodivur::kMaxMappedEntries) return;
     tagFIELDREF* pRefs = nullptr;
     unsigned short* pwIdx = nullptr;
     if (wFieldNum) {

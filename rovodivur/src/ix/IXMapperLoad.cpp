@@ -101,6 +101,14 @@ bool ForEachNamed(CXMLDocument& doc, const char* pszPath, const char* pszName, T
     return true;
 }
 
+// Whether an append of the load took place. A failed allocation has been reported by the
+// append itself, which left the tables as they were; it fails the load. An append at the
+// entry limit is ignored and is no failure.
+template <class T>
+bool Appended(const CIXArray<T>& aTable, long lBefore) {
+    return aTable.GetCount() > lBefore || lBefore >= rovodivur::kMaxMappedEntries;
+}
+
 bool IsEmptyElement(unsigned long nType) {
     return nType == rovodivur::XML_NODE_EMPTY;
 }
@@ -139,8 +147,9 @@ int CIXDict::LoadMapperFromFile(const char* pszPath, int bActivate) {
             if (const char* pszName = doc.GetAttribute(p, "Name"))
                 CopyCaption(info.m_szDesc, pszName);
             info.m_szDesc[sizeof(info.m_szDesc) - 1] = '\0';
+            const long lBefore = m_aMappedFields.GetCount();
             AppendMappedFieldInfo(&info);
-            return true;
+            return Appended(m_aMappedFields, lBefore);
         });
         if (!bNames) return 0;
 
@@ -184,8 +193,9 @@ int CIXDict::LoadMapperFromFile(const char* pszPath, int bActivate) {
                 }
                 place(awWork[j], j);
             }
+            const long lBefore = m_aMappedStructs.GetCount();
             AppendMappedStructInfo(t, awMapped, awIdx, wMapped);
-            return true;
+            return Appended(m_aMappedStructs, lBefore);
         });
         if (!bOrders) return 0;
     }
