@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "ROVodiVur.h"
@@ -52,16 +53,26 @@ TEST(IXDictConformance, BuildTimeWithoutA32BitCalendarTimeGivesAllOnes) {
                        {"not a date", "nor a time"},
                        {nullptr, nullptr},
                        {"Jan 1 1960", "00:00:00"},
-                       {"Jan 1 2040", "00:00:00"}};
+                       {"Jan 1 2107", "00:00:00"}};
     for (const auto& c : dateAndTime) {
         CIXDict d(c.pszDate, c.pszTime);
         EXPECT_EQ(0xFFFF, d.GetVersion()) << (c.pszDate ? c.pszDate : "null");
         EXPECT_EQ(0xFFFF, d.GetBuildNo()) << (c.pszDate ? c.pszDate : "null");
     }
+    // After January 2038 the time still has 32 bits, read unsigned.
+    std::tm t = {};
+    t.tm_year = 2040 - 1900;
+    t.tm_mday = 1;
+    const unsigned long dwTime = static_cast<unsigned long>(std::mktime(&t));
+    CIXDict late("Jan 1 2040", "00:00:00");
+    EXPECT_EQ(static_cast<unsigned short>(dwTime >> 16), late.GetVersion());
+    EXPECT_EQ(static_cast<unsigned short>(dwTime), late.GetBuildNo());
+    EXPECT_NE(0xFFFF, late.GetVersion());
+
     const struct {
         const char* pszDateTime;
         unsigned short wExpected;
-    } oneText[] = {{"1960-01-01 00:00:00", 0xFFFF}, {"2040-01-01 00:00:00", 0xFFFF},
+    } oneText[] = {{"1960-01-01 00:00:00", 0xFFFF}, {"2107-01-01 00:00:00", 0xFFFF},
                    {"not a date", 0}, {"", 0}};
     for (const auto& c : oneText) {
         CIXDict d(c.pszDateTime);

@@ -107,6 +107,23 @@ TEST_F(MappedExample, VersionTwoReadIsRemappedByTheReadersStructure) {
     EXPECT_EQ("C", Value(other, 0));
 }
 
+// A received request may carry descriptors too (IX_OPT_FIELDINFO); they are reordered with
+// their fields, so that every descriptor still describes the field at its external index.
+TEST_F(MappedExample, RemappedRequestKeepsEachDescriptorWithItsField) {
+    Received text("IX,SPEC=3346,STRUCT=11\r\n100,,code,1,1,8,0,0|101,,quantity,2,2,12,0,0|\r\n"
+                  "C|Q|\r\n");
+    Package host(&m_dict, nullptr, 0);
+    ASSERT_EQ(1, host.CreateStructToHostRead(11, text.data(), text.used()));
+    ASSERT_EQ(0xD12ul, host.GetPkgFormat());
+    ASSERT_EQ(2, host.GetFieldNum());
+    EXPECT_EQ(101, host.GetFieldIDAt(0));
+    EXPECT_EQ(101, +host.GetFieldInfoAt(0)->m_wFieldID);
+    EXPECT_STREQ("qty", host.GetFieldInfoAt(0)->m_szDesc);
+    EXPECT_EQ(100, host.GetFieldIDAt(1));
+    EXPECT_STREQ("code", host.GetFieldInfoByID(100)->m_szDesc);
+    EXPECT_EQ("Q", Value(host, 0));
+}
+
 // Positioning is the last step of a version 1 read: when the first content line is missing
 // the creation reports 0, but the field table stays usable.
 TEST_F(MappedExample, VersionOneReadWithoutContentLineFailsButKeepsItsFields) {

@@ -15,8 +15,9 @@ namespace {
 constexpr std::size_t kMaxTextLen = 259;
 // The month of a name that is none of the twelve; mktime carries it into the next year.
 constexpr long kUnknownMonth = 13;
-// The latest moment a 32-bit calendar time holds (19 January 2038, 03:14:07 UTC).
-constexpr std::time_t kMaxCalendarTime = 0x7FFFFFFF;
+// The latest moment a 32-bit calendar time holds (7 February 2106, 06:28:15 UTC); read
+// unsigned, so that dictionaries built after January 2038 still get their own numbers.
+constexpr std::time_t kMaxCalendarTime = 0xFFFFFFFF;
 constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -88,7 +89,7 @@ long LocalCalendarTime(long year, long month, long day, long hour, long minute, 
     t.tm_sec = TmMember(second, 0);
     t.tm_isdst = 0;
     // Dictionaries carry the 32-bit calendar time of their build: a moment before 1970 or
-    // past January 2038 has none, and its failure (-1) is what the constructors turn into
+    // past February 2106 has none, and its failure (-1) is what the constructors turn into
     // version and build 0xFFFF. The host's mktime would answer for any year, so that
     // unreadable texts (date 0: the year -1900) would give arbitrary bits instead.
     const std::time_t tCalendar = std::mktime(&t);

@@ -14,7 +14,7 @@ long ParseDateText(const char* pszDate);
 long ParseTimeText(const char* pszTime);
 
 // "2013-03-15 10:23:45" gives the local calendar time of that moment (-1 when it cannot be
-// represented in 32 bits: before 1970 or past January 2038); any other shape, a doubled or
+// represented in 32 bits: before 1970 or past February 2106); any other shape, a doubled or
 // outer space included, gives 0.
 long ParseDateTimeText(const char* pszDateTime);
 
