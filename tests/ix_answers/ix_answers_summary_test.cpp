@@ -210,6 +210,19 @@ TEST_F(Summary, SummaryOnARequestIsReportedAndAppended) {
     EXPECT_EQ(nullptr, m_reader.GetNextPageId(sz, sizeof(sz)));
 }
 
+TEST_F(Summary, ReceivedPackageIsNotRewritten) {
+    for (const char* psz : {"0||1|||\r\na|b|\r\n", "IX,SPEC=1314,STRUCT=4201\r\n0||1|||\r\n"
+                                                  "101|102|\r\na|b|\r\n"}) {
+        Received text(psz);
+        ASSERT_EQ(1, m_reader.CreateStructToNodeRead(4201, text.data(), text.used()));
+        EXPECT_EQ(0, m_reader.SetReturn(0, "ok", 1));
+        EXPECT_EQ(604u, m_reader.GetCommonError());
+        m_reader.SetFatal(1);
+        EXPECT_EQ(0, m_reader.SetAttachAndReturn(0, "ok", 1, nullptr, 0, nullptr, m_buf, 1));
+        EXPECT_EQ(psz, m_reader.Text());
+    }
+}
+
 TEST_F(Summary, UnreadableSummaryValues) {
     Received text("7|\r\n");  // a summary with one value only
     ASSERT_EQ(1, m_reader.CreateStructToNodeRead(4201, text.data(), text.used()));

@@ -55,6 +55,8 @@ int CIXCommon::SetReturn2(long nRetNo, const char* pszErrmsg, long nTotal, CKzCo
 int CIXCommon::SetReturn3(long nRetNo, const char* pszErrmsg, long nTotal,
                           const char* pszCookies, long nCookiesLen, const char* pszNextPageId) {
     if (!m_pBuffer || !m_dwMaxLen) return 0;
+    // A received package is only read: a summary written into it would destroy its text.
+    if (IsToRead()) return Refuse(kCommonNotAllowedInMode);
     if (m_dwFatalError) return WriteErrorAnswer();
     if (GetPkgVer() >= 2 && !InsertHeaderLines(true)) {
         if (m_dwFatalError) m_dwFatalError = kFatalReturnOverflow;
