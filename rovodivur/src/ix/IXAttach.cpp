@@ -26,6 +26,7 @@ int CIXCommon::AddAttach(const unsigned char* pData, unsigned long dwLen) {
     if (IsToRead()) return Refuse(kCommonNotAllowedInMode);
     if (!AppendAttachment(m_pBuffer, m_dwMaxLen, m_dwUsedLen, pData, dwLen))
         return Fail(kFatalAttachOverflow);
+    m_dwUsedLen += dwLen + kAttachTrailerLen;
     return 1;
 }
 
@@ -35,10 +36,12 @@ int CIXCommon::SetAttachAndReturn(long nRetNo, const char* pszErrmsg, long nTota
                                   unsigned short wLen) {
     if (!SetReturn3(nRetNo, pszErrmsg, nTotal, pszCookies, nCookiesLen, pszNextPageId)) return 0;
     // Even an empty attachment gets its trailer (length 0).
-    if (!AppendAttachment(m_pBuffer, m_dwMaxLen, m_dwUsedLen, pData, pData ? wLen : 0)) {
+    const unsigned long dwLen = pData ? wLen : 0;
+    if (!AppendAttachment(m_pBuffer, m_dwMaxLen, m_dwUsedLen, pData, dwLen)) {
         m_dwFatalError = kFatalAttachOverflow;
         return SetReturn3(-2, nullptr, 0, nullptr, 0, nullptr);
     }
+    m_dwUsedLen += dwLen + kAttachTrailerLen;
     m_bHasAttachArea = 1;
     return 1;
 }

@@ -24,10 +24,10 @@ inline void WriteAttachTrailer(unsigned char* pDst, unsigned long dwLen) {
 }
 
 // Appends dwLen bytes of pData and their trailer behind the text of dwUsed bytes in pBuf
-// (capacity dwMax), the text's NUL first, and advances dwUsed to the final NUL. False with
-// nothing written when dwUsed + dwLen + 6 would reach dwMax or the length needs more than 32
-// bits.
-inline bool AppendAttachment(unsigned char* pBuf, unsigned long dwMax, unsigned long& dwUsed,
+// (capacity dwMax), the text's NUL first; the used length then grows by dwLen +
+// kAttachTrailerLen (to the final NUL). False with nothing written when dwUsed + dwLen + 6
+// would reach dwMax or the length needs more than 32 bits.
+inline bool AppendAttachment(unsigned char* pBuf, unsigned long dwMax, unsigned long dwUsed,
                              const unsigned char* pData, unsigned long dwLen) {
     const bool bFits = pBuf && dwLen <= kMaxAttachLen && dwUsed < dwMax &&
                        dwMax - dwUsed > kAttachTrailerLen &&
@@ -37,7 +37,6 @@ inline bool AppendAttachment(unsigned char* pBuf, unsigned long dwMax, unsigned 
     *pDst++ = 0;
     if (dwLen) std::memcpy(pDst, pData, dwLen);
     WriteAttachTrailer(pDst + dwLen, dwLen);
-    dwUsed += dwLen + kAttachTrailerLen;
     return true;
 }
 

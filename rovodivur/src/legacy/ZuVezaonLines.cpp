@@ -39,6 +39,7 @@ int CZuVezaon::AppendAttachment(const unsigned char* pData, unsigned long dwLen)
         RecordFatal(kFatalAttachOverflow);
         return SetReturn3(-2, 0, 0, 0, 0, 0);
     }
+    m_dwUsedLen += dwLen + kAttachTrailerLen;
     return 1;
 }
 
