@@ -32,6 +32,17 @@ TEST(Demo, JsonCarriesEveryStepDecoded) {
     EXPECT_EQ(answer["return"]["nextPage"].text, "PA0003");
     EXPECT_EQ(answer["records"].items.size(), 3u);
     EXPECT_EQ(answer["attachment"]["size"].number, 5);
+
+    ASSERT_EQ(steps.items.size(), 5u);
+    const JsonValue& ixRequest = steps[3]["decoded"];
+    EXPECT_EQ(ixRequest["generation"].text, "ix");
+    EXPECT_EQ(ixRequest["format"].number, 0xB12);  // version 2 request with keys
+    EXPECT_EQ(ixRequest["fields"][2]["key"].text, "code");
+    const JsonValue& ixAnswer = steps[4]["decoded"];
+    EXPECT_EQ(ixAnswer["role"].text, "answer");
+    EXPECT_EQ(ixAnswer["struct"].number, 103);
+    EXPECT_EQ(ixAnswer["records"][0][0].text, "600000");  // the code the host read by key
+    EXPECT_EQ(ixAnswer["return"]["total"].number, 1);
 }
 
 TEST(Demo, MissingSampleFolderIsRefused) {

@@ -1,6 +1,7 @@
 // rovodivur demo: a legacy exchange and an IX version 2 exchange on the sample trading
 // dictionary of examples/, each wire message printed and decoded. It is also a worked example
 // of the public API: every step below is what a terminal or a server does.
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -169,6 +170,70 @@ void LegacyExchange(const std::string& dictPath, bool keyGiven, std::vector<Demo
     }
 }
 
+// ---- The IX version 2 exchange ----
+
+void IxExchange(const std::string& dictPath, std::vector<DemoStep>& steps) {
+    CIXDict dict;
+    if (dict.ImportFromXML(dictPath.c_str()) != 1)
+        throw ToolError(dictPath + ": the sample dictionary does not import as an IX one");
+    DecodeSettings read;
+    read.codePage = kCodePage;
+    read.haveKey = true;
+    read.what = "demo";
+
+    // 4. The node asks for a quote (structure 102) in a self-describing version 2 package
+    //    whose fields carry keys; it sets the values by key.
+    std::vector<unsigned char> req(kBufferSize);
+    CIXCommon node(&dict, static_cast<CKzCache*>(nullptr), 0);
+    node.CreateStructAs(102, req.data(), 0, req.size(), IX_MODE_WRITE,
+                        0x02 | IX_PKG_REQ | IX_OPT_RESERVED | IX_OPT_KEYS | IX_OPT_NOSTRUCT);
+    node.InitBuffer();
+    node.AddField(1003, "session", 0);
+    node.AddField(1010, "market", 0);
+    node.AddField(1011, "code", 0);
+    node.SetItemValue("code", "600000", 0);
+    node.SetItemValue("market", "SH", 0);
+    node.SetItemValue("session", "8A3F2C9D", 0);
+    node.AddEOL();
+    node.SetEOR();
+    DemoStep ask;
+    ask.title = "IX 1: the node's request, quote (structure 102), version 2 with keys";
+    ask.notes = {
+        "AddField declares the fields 1003, 1010 and 1011 with the keys session, market "
+        "and code; SetItemValue(\"code\", ...) and the others set them by key.",
+        "SetEOR puts the version tag (SPEC, STRUCT) and the field tag in front."};
+    ask.wire = std::string(reinterpret_cast<char*>(req.data()), node.GetUsedBufferLen());
+    ask.decoded = DecodeIx(dict, 0, ask.wire, read);
+    steps.push_back(ask);
+
+    // 5. The host reads the request and answers in its format (version 2: the answer's field
+    //    tag carries full descriptors of the dictionary's structure 103).
+    CIXCommon host(&dict, static_cast<CKzCache*>(nullptr), 0);
+    host.CreateStructToHostRead(102, req.data(), ask.wire.size());
+    char code[32] = {};
+    host.GetItemValueFromKey("code", code, sizeof(code), 0, ULONG_MAX);
+    std::vector<unsigned char> ans(kBufferSize);
+    CIXCommon reply(&dict, static_cast<CKzCache*>(nullptr), 0);
+    reply.CreateStructToHostWrite(103, ans.data(), ans.size(), host.GetPkgFormat(), 1);
+    reply.InitBuffer();
+    reply.AddItemValue(code, 0);
+    reply.AddItemValue(Gbk("浦发银行").c_str(), 0);
+    for (const char* v : {"7.85", "7.84", "7.86", "1520300"}) reply.AddItemValue(v, 0);
+    reply.AddEOL();
+    reply.SetReturn3(0, Gbk("行情").c_str(), 1, nullptr, 0, nullptr);
+    DemoStep answer;
+    answer.title = "IX 2: the host's answer, quote (structure 103), in the request's format";
+    answer.notes = {
+        "The host read the request with CreateStructToHostRead and the value of key "
+        "code with GetItemValueFromKey.",
+        "CreateStructToHostWrite with the request's format word makes a version 2 "
+        "answer whose field tag describes every field; SetReturn3 adds the summary.",
+        "Decoded as the node reads it with CreateStructToNodeRead:"};
+    answer.wire = std::string(reinterpret_cast<char*>(ans.data()), reply.GetUsedBufferLen());
+    answer.decoded = DecodeIx(dict, 0, answer.wire, read);
+    steps.push_back(answer);
+}
+
 std::string Indented(const std::string& text) {
     std::string out;
     std::size_t at = 0;
@@ -219,6 +284,7 @@ int RunDemo(const DemoOptions& o) {
     if (!o.keyFile.empty()) UseKeyFile(o.keyFile);
     std::vector<DemoStep> steps;
     LegacyExchange(dir + "/trading_session.xml", !o.keyFile.empty(), steps);
+    IxExchange(dir + "/trading_session.xml", steps);
     WriteStdout(o.json ? StepsJson(steps) : RenderSteps(steps));
     return 0;
 }

@@ -1,12 +1,11 @@
 #include "Message.h"
 
-#include "MessageRead.h"
-
 #include <climits>
 #include <cstring>
 #include <optional>
 
 #include "Display.h"
+#include "MessageRead.h"
 #include "Table.h"
 #include "ToolError.h"
 
@@ -29,8 +28,7 @@ bool LooksEncrypted(const std::string& text) {
     return (text.size() / 4 * 3 - pad) % 8 == 0;
 }
 
-}  // namespace
-
+// `read(secret)` reads the value as text, decrypted or not; nullopt when it is absent.
 MsgValue DecodeValue(const std::function<std::optional<std::string>(bool)>& read,
                      const DecodeSettings& s) {
     MsgValue v;
@@ -53,6 +51,17 @@ MsgValue DecodeValue(const std::function<std::optional<std::string>(bool)>& read
     }
     v.text = ReadableValue(*plain, s.codePage);
     return v;
+}
+
+}  // namespace
+
+std::vector<MsgValue> ReadRecord(std::size_t n,
+                                 const std::function<const char*(std::size_t, bool)>& read,
+                                 const DecodeSettings& s) {
+    std::vector<MsgValue> record;
+    for (std::size_t i = 0; i < n; ++i)
+        record.push_back(DecodeValue([&](bool secret) { return Text(read(i, secret)); }, s));
+    return record;
 }
 
 std::string DescText(const tagFIELDINFO* f, unsigned codePage) {

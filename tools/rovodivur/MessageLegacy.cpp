@@ -33,12 +33,7 @@ DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string
                             ": line 1 is not a return line (a return line has 5 "
                             "values, this one " +
                             std::to_string(SeparatorsInLine(text, 0)) + ")");
-        m.hasReturn = true;
-        m.returnNo = msg.GetReturnNo();
-        m.total = msg.GetTotalReturn();
-        m.errmsg = ReturnText(Text(msg.GetErrmsg(area.data(), kValueArea)), s.codePage);
-        m.cookies = ReturnText(Text(msg.GetCookies(area.data(), kValueArea)), s.codePage);
-        m.nextPage = ReturnText(Text(msg.GetNextPageId(area.data(), kValueArea)), s.codePage);
+        ReadReturn(msg, m, s.codePage);
     }
     // A request carries its values from line 0 on, an answer from line 1 (after the return
     // line); the empty end after the last line end is no record. The line starts are found
@@ -53,15 +48,13 @@ DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string
             continue;
         }
         CheckValueCount(m, text, offset, line + 1);
-        std::vector<MsgValue> record;
-        for (std::size_t i = 0; i < m.columns.size(); ++i) {
-            auto read = [&](bool secret) {
-                return Text(msg.GetItemValue(static_cast<unsigned short>(i), area.data(),
-                                             kValueArea, secret ? 1 : 0, offset));
-            };
-            record.push_back(DecodeValue(read, s));
-        }
-        m.records.push_back(record);
+        m.records.push_back(ReadRecord(
+            m.columns.size(),
+            [&](std::size_t i, bool secret) {
+                return msg.GetItemValue(static_cast<unsigned short>(i), area.data(), kValueArea,
+                                        secret ? 1 : 0, offset);
+            },
+            s));
         offset = next;
     }
     m.hasAttachment = msg.GetAttachPtr() != nullptr;

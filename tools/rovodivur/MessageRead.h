@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Message.h"
 
@@ -14,13 +15,28 @@ namespace tool {
 // Values are 16-bit long in both message generations.
 constexpr unsigned short kValueArea = 65535;
 
-// `read(secret)` reads the value as text, decrypted or not; nullopt when it is absent.
-MsgValue DecodeValue(const std::function<std::optional<std::string>(bool)>& read,
-                     const DecodeSettings& s);
+// One record of n values; `read(i, secret)` is the message's text reader for value i (null
+// when the value is absent).
+std::vector<MsgValue> ReadRecord(std::size_t n,
+                                 const std::function<const char*(std::size_t, bool)>& read,
+                                 const DecodeSettings& s);
 
 std::string DescText(const tagFIELDINFO* f, unsigned codePage);
 std::optional<std::string> Text(const char* p);
 std::string ReturnText(const std::optional<std::string>& t, unsigned codePage);
+
+// The return line or summary, through the readers both message classes offer under the same
+// names.
+template <class Message>
+void ReadReturn(Message& msg, DecodedMessage& m, unsigned codePage) {
+    std::string area(kValueArea, '\0');
+    m.hasReturn = true;
+    m.returnNo = msg.GetReturnNo();
+    m.total = msg.GetTotalReturn();
+    m.errmsg = ReturnText(Text(msg.GetErrmsg(area.data(), kValueArea)), codePage);
+    m.cookies = ReturnText(Text(msg.GetCookies(area.data(), kValueArea)), codePage);
+    m.nextPage = ReturnText(Text(msg.GetNextPageId(area.data(), kValueArea)), codePage);
+}
 
 // A received text ends at its NUL; a capture without one gets it here.
 void Terminate(std::string& bytes);

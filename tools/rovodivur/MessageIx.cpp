@@ -1,0 +1,111 @@
+// Reading and writing IX packages (CIXCommon).
+#include <climits>
+
+#include "Display.h"
+#include "Message.h"
+#include "MessageRead.h"
+#include "ToolError.h"
+
+namespace tool {
+
+DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string bytes,
+                        const DecodeSettings& s) {
+    Terminate(bytes);
+    const bool tagged = bytes.compare(0, 3, "IX,") == 0;
+    if (!tagged && structId == 0)
+        throw ToolError(s.what +
+                        ": a version 1 IX package does not name its structure; "
+                        "give --struct");
+    auto* buf = reinterpret_cast<unsigned char*>(bytes.data());
+    CIXCommon pkg(&dict, static_cast<CKzCache*>(nullptr), 0);
+    // A bare package is a request when its structure ID is even. A tagged one names its own
+    // type and structure (its SPEC replaces the format word given here): it is read once to
+    // learn them, and again in the role of its reader (the host reads requests, the node
+    // answers) under the structure it names.
+    auto create = [&](unsigned short id, bool answer) {
+        return answer ? pkg.CreateStructToNodeRead(id, buf, bytes.size())
+                      : pkg.CreateStructToHostRead(id, buf, bytes.size());
+    };
+    int ok = create(structId, !tagged && structId % 2 == 1);
+    if (ok == 1 && tagged) {
+        unsigned short named = pkg.GetStructID() ? pkg.GetStructID() : structId;
+        bool answer = pkg.GetPkgType() != IX_PKG_REQ;
+        if (named != structId || answer) ok = create(named, answer);
+    }
+    if (ok != 1) {
+        std::string why = tagged ? "its version tag or field tag does not read"
+                                 : "structure " + std::to_string(structId) +
+                                       " is not in the dictionary (or has over 128 fields)";
+        throw ToolError(s.what + ": not an IX package the reader accepts (" + why + ")");
+    }
+    DecodedMessage m;
+    m.ix = true;
+    m.structId = pkg.GetStructID();
+    m.pkgFormat = pkg.GetPkgFormat();
+    unsigned long type = pkg.GetPkgType();
+    m.role = type == IX_PKG_REQ ? "request" : type == IX_PKG_ACK ? "answer" : "RS package";
+    for (long e = 0; e < pkg.GetFieldNum(); ++e) {
+        auto idx = static_cast<unsigned short>(e);
+        MsgColumn c;
+        c.id = pkg.GetFieldIDAt(idx);
+        if (const char* key = pkg.GetFieldKeyAt(idx)) c.key = ReadableValue(key, s.codePage);
+        const tagFIELDINFO* f = pkg.GetFieldInfoAt(idx);
+        if (!f) f = dict.GetFieldInfoWithMap(0, static_cast<unsigned short>(c.id), 1);
+        if (!f) f = dict.FindBuildinFieldInfo(static_cast<unsigned short>(c.id));
+        c.description = DescText(f, s.codePage);
+        m.columns.push_back(c);
+    }
+    if (type != IX_PKG_REQ) ReadReturn(pkg, m, s.codePage);
+    std::vector<char> area(kValueArea);
+    while (pkg.More()) {
+        m.records.push_back(ReadRecord(
+            m.columns.size(),
+            [&](std::size_t e, bool secret) {
+                return pkg.GetItemValue(static_cast<unsigned short>(e), area.data(), kValueArea,
+                                        secret ? 1 : 0, ULONG_MAX);
+            },
+            s));
+        if (pkg.MoveNext() != 1) break;
+    }
+    m.hasAttachment = pkg.GetAttachPtr() != nullptr;
+    m.attachmentSize = pkg.GetAttachLen();
+    return m;
+}
+
+std::string EncodeIx(CIXDict& dict, unsigned short structId, unsigned pkgVersion,
+                     const std::vector<Assignment>& list) {
+    bool keys = false;
+    for (const Assignment& a : list) keys = keys || a.id == 0;
+    if (keys && pkgVersion == 1)
+        throw UsageError("fields addressed by key need a version 2 package");
+    std::string buf(kRequestBuffer, '\0');
+    auto* p = reinterpret_cast<unsigned char*>(buf.data());
+    CIXCommon pkg(&dict, static_cast<CKzCache*>(nullptr), 0);
+    int ok;
+    if (pkgVersion == 0 && !keys) {
+        ok = pkg.CreateStructToNodeWrite(structId, p, buf.size());
+    } else if (pkgVersion == 1) {
+        ok = pkg.CreateStructAs(structId, p, 0, buf.size(), IX_MODE_WRITE, 0x01 | IX_PKG_REQ);
+    } else {
+        // A self-describing request: its fields are declared as they are set.
+        unsigned long format = 0x02 | IX_PKG_REQ | IX_OPT_RESERVED | IX_OPT_NOSTRUCT;
+        if (keys) format |= IX_OPT_KEYS;
+        ok = pkg.CreateStructAs(structId, p, 0, buf.size(), IX_MODE_WRITE, format);
+    }
+    if (ok != 1 || pkg.InitBuffer() != 1)
+        throw ToolError("structure " + std::to_string(structId) +
+                        ": the IX package cannot be created for it");
+    for (const Assignment& a : list) {
+        int set = a.id ? pkg.SetItemValue(a.id, a.value.c_str(), a.secret ? 1 : 0)
+                       : pkg.SetItemValue(a.field.c_str(), a.value.c_str(), a.secret ? 1 : 0);
+        if (set != 1)
+            throw ToolError("field " + a.field + ": " +
+                            FailureText(pkg.GetFatalError(), pkg.GetCommonError()));
+    }
+    if (pkg.AddEOL() != 1 || pkg.SetEOR() != 1)
+        throw ToolError(FailureText(pkg.GetFatalError(), pkg.GetCommonError()));
+    buf.resize(pkg.GetUsedBufferLen());
+    return buf;
+}
+
+}  // namespace tool
