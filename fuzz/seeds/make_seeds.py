@@ -225,8 +225,9 @@ def legacy_message():
 
 def ix_package():
     # Flag byte: creator (bits 0-2: host read 4200, node read 4201, RS read, node read 4203,
-    # naked, any format), dictionary (bits 3-4: none, plain, 950, remap rules), cache (bit 5),
-    # write mode (bit 6).
+    # naked, any format; in write mode bits 0-1: bare request, tagged request, answer),
+    # dictionary (bits 3-4: none, plain, 950, remap rules), cache object (bit 5), write mode
+    # (bit 6), raw cache buffer (bit 7).
     tagged_request = b"IX,SPEC=2322,STRUCT=4200\r\n101|102|\r\n600000|a\\sb|\r\n600001||\r\n\x00"
     tagged_answer = (b"IX,SPEC=1314,STRUCT=4201\r\n0||1|||\r\n101,,Code,1,0,6,0,0|"
                      b"102,,Name,0,0,8,0,0|\r\n600000|abc|\r\n\x00")
@@ -251,6 +252,10 @@ def ix_package():
         "any-format": b"\x0d\x12\x00" + tagged_request[2:],
         "write": b"\x48600000\x1ebin\x00ary\x1esecret\x1e4x",
         "write-950": b"\x50" + GBK_TEXT + b"\x1e\x1e" + GBK_TEXT + b"\x1e" + GBK_TEXT,
+        "write-tagged-request": b"\x49a|b\x1e\x00\x01\x1epw\x1e12",
+        "write-answer": b"\x4a600000\x1eblob\x1esecret\x1eattached",
+        "write-answer-950": b"\x52" + GBK_TEXT + b"\x1e\x1e" + GBK_TEXT + b"\x1e" + GBK_TEXT,
+        "summary-cookies": b"\xa9" + b"0|ok|1|104=abc&103=x||\r\nA|B|C|D|||\r\n\x00",
     })
 
 

@@ -1,13 +1,15 @@
 // The IX package reader over any received bytes: every read creator, with no dictionary, a
 // plain one, one with data code page 950 and one with remap rules; every line walked, every
 // value read by external index, field ID and key as text, 4X, flag, long, binary and secret,
-// nested packages opened, and the decoder run on the raw bytes. A write mode writes a request
-// from fuzzed values and checks that the host reads every value back unchanged.
+// nested packages opened, the summary, attachment, cache fields and cookies read, the package
+// merged into a collected answer and cut into its matrix view, and the decoder run on the raw
+// bytes. A write mode writes requests and answers of both versions from fuzzed values and
+// checks that the reader gets every value back unchanged.
 //
 // Input: one flag byte, then the payload. Bits 0-2: the creator (host read, node read, RS
 // read, node read of structure 4203, naked, read as any format the payload's first bytes
 // give). Bits 3-4: the dictionary (none, plain, code page 950, remap rules). Bit 5: a cache
-// object is bound. Bit 6: write mode.
+// object is bound. Bit 6: write mode. Bit 7: a raw cache buffer is bound.
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -89,6 +91,8 @@ private:
 class Package : public CIXCommon {
 public:
     using CIXCommon::CIXCommon;
+    using CIXCommon::AttachAreaLen;
+    using CIXCommon::AttachDataLen;
     using CIXCommon::HardCalcLineCount;
     using CIXCommon::HardLineAddress;
     using CIXCommon::HardLineLength;
@@ -202,6 +206,75 @@ void WalkPackage(Package& pkg, int depth) {
     }
 }
 
+bool Inside(const void* p, unsigned long len, const std::vector<unsigned char>& buf) {
+    const unsigned char* q = static_cast<const unsigned char*>(p);
+    return q >= buf.data() && len <= static_cast<unsigned long>(buf.data() + buf.size() - q);
+}
+
+void ReadSummary(Package& pkg, const std::vector<unsigned char>& buf) {
+    char text[64];
+    pkg.GetReturnNo();
+    pkg.GetTotalReturn();
+    CheckText(pkg.GetErrmsg(text, sizeof text), text, sizeof text);
+    CheckText(pkg.GetCookies(text, sizeof text), text, sizeof text);
+    CheckText(pkg.GetNextPageId(text, sizeof text), text, sizeof text);
+    if (unsigned char* content = pkg.GetContentPtr()) FUZZ_CHECK(Inside(content, pkg.GetContentLen(), buf));
+    if (unsigned char* attach = pkg.GetAttachPtr()) FUZZ_CHECK(Inside(attach, pkg.GetAttachLen(), buf));
+    else FUZZ_CHECK(pkg.GetAttachLen() == 0);
+    FUZZ_CHECK(pkg.AttachAreaLen() <= pkg.GetUsedBufferLen());
+    FUZZ_CHECK(pkg.AttachDataLen() <= pkg.GetUsedBufferLen());
+    const unsigned long nContent = pkg.GetContentLineNum();
+    unsigned long walked = 0;
+    if (pkg.MoveToLine(1)) {
+        while (pkg.More() && walked <= nContent) {
+            pkg.SaveCacheFields();
+            ++walked;
+            if (!pkg.MoveNext()) break;
+        }
+    }
+    pkg.SaveCookiesFields();
+    pkg.MoveToLine(0);
+    pkg.MoveToLine(nContent + 1);
+}
+
+// Merges the package into a collected version 1 answer, with the room it asks for and with
+// too little.
+void CheckMerge(const Package& pkg) {
+    const char collected[] = "0|ok|1|||\r\nA|B|\r\n";
+    const unsigned long need = pkg.CalcLengthToMerge(sizeof collected);
+    if (need > (1u << 20)) return;
+    for (unsigned long size : {need, static_cast<unsigned long>(sizeof collected)}) {
+        std::vector<unsigned char> dst(size);
+        std::memcpy(dst.data(), collected, sizeof collected);
+        unsigned long used = sizeof collected;
+        if (pkg.MergeTo(dst.data(), dst.size(), used)) {
+            FUZZ_CHECK(used <= dst.size());
+        } else {
+            FUZZ_CHECK(used == sizeof collected);
+            FUZZ_CHECK(std::memcmp(dst.data(), collected, sizeof collected) == 0);
+        }
+    }
+}
+
+// Cuts a copy of the package into its matrix view: every cell lies in the text.
+void CheckMatrix(Package& pkg, std::vector<unsigned char>& buf) {
+    if (!pkg.ConvertMatrix()) return;
+    const unsigned long rows = pkg.GetMatrixRowNum(), cols = pkg.GetMatrixColNum();
+    FUZZ_CHECK(pkg[static_cast<long>(rows)] == nullptr && pkg[-1] == nullptr);
+    for (unsigned long r = 0; r < rows; ++r) {
+        const char** row = pkg[static_cast<long>(r)];
+        FUZZ_CHECK(row != nullptr);
+        for (unsigned long c = 0; c < cols; ++c) {
+            if (!row[c]) continue;
+            const std::size_t len = std::strlen(row[c]);
+            FUZZ_CHECK(Inside(row[c], len + 1, buf));
+            unsigned char out[64];
+            unsigned short wLen = 0;
+            pkg.IXDecode(row[c], len, 0, 0, 1, out, sizeof out, wLen);
+        }
+    }
+}
+
 // The decoder on the raw bytes, with every step, into small and large outputs.
 void CheckDecoder(CIXCommon& pkg, const std::vector<unsigned char>& raw) {
     std::vector<unsigned char> out(raw.size() + 16);
@@ -239,11 +312,10 @@ void CheckCodecRoundTrip(CIXCommon& pkg, const std::vector<unsigned char>& value
     }
 }
 
-void ReadMode(CIXDict* dict, unsigned char flags, const uint8_t* data, size_t size) {
-    // An exact-size copy: the reader must stay inside the bytes it was given.
-    std::vector<unsigned char> buf(data, data + size);
-    CKzCache cache;
-    Package pkg(dict, (flags & 0x20) ? &cache : nullptr, 0);
+// Creates a reader of the kind the flags ask for over buf.
+int CreateReader(Package& pkg, CIXDict* dict, unsigned char flags, std::vector<unsigned char>& buf) {
+    const uint8_t* data = buf.data();
+    const size_t size = buf.size();
     int created = 0;
     switch (flags & 7) {
     case 0: created = pkg.CreateStructToHostRead(4200, buf.data(), buf.size()); break;
@@ -259,61 +331,121 @@ void ReadMode(CIXDict* dict, unsigned char flags, const uint8_t* data, size_t si
     case 4: created = pkg.CreateStructNaked(buf.data(), buf.size()); break;
     default: {
         const unsigned long format = size >= 2 ? (data[0] | (data[1] << 8)) : 0x22;
-        created = pkg.CreateStructAs(4201, buf.data(), buf.size(), buf.size(), flags & 1, format);
+        created = pkg.CreateStructAs(4201, buf.data(), size, size, flags & 1, format);
         break;
     }
     }
-    if (created) {
+    return created;
+}
+
+void ReadMode(CIXDict* dict, unsigned char flags, const uint8_t* data, size_t size) {
+    // An exact-size copy: the reader must stay inside the bytes it was given.
+    std::vector<unsigned char> buf(data, data + size);
+    CKzCache cache;
+    std::vector<unsigned char> cacheBuf(64);
+    Package pkg(dict, (flags & 0x20) ? &cache : nullptr, 0);
+    if (flags & 0x80) pkg.SetCache(cacheBuf.data(), cacheBuf.size(), 0);
+    if (CreateReader(pkg, dict, flags, buf)) {
         FUZZ_CHECK(pkg.GetUsedBufferLen() <= buf.size());
         WalkPackage(pkg, 0);
+        ReadSummary(pkg, buf);
+        FUZZ_CHECK(pkg.GetCacheUsed() <= cacheBuf.size());
+        CheckMerge(pkg);
+        std::vector<unsigned char> cut(data, data + size);
+        Package matrix(dict, nullptr, 0);
+        if (CreateReader(matrix, dict, flags, cut)) CheckMatrix(matrix, cut);
     }
     CheckDecoder(pkg, buf);
     CheckCodecRoundTrip(pkg, buf, dict && dict->GetDataCodePage() != dict->GetUserCodePage());
 }
 
-// Write mode: the payload's parts (split at each 0x1E) are written as a version 1 request of
-// structure 4202 by field ID, with every pipeline, then read back by the host.
-void WriteMode(CIXDict* dict, const uint8_t* data, size_t size) {
+// The four values a write run carries: the payload's parts split at each 0x1E. A bare
+// request is told from a tagged one by its first bytes, so a first value starting "IX,"
+// would be taken for a version tag (a limit of the format, not of the reader).
+std::vector<std::string> SplitValues(const uint8_t* data, size_t size) {
     std::vector<std::string> values(1);
     for (size_t i = 0; i < size && values.size() <= 4; ++i) {
         if (data[i] == 0x1E) values.emplace_back();
         else values.back().push_back(static_cast<char>(data[i]));
     }
     values.resize(4);
-    std::vector<unsigned char> buf(6 * size + 2048);
-    Package node(dict, nullptr, 0);
-    FUZZ_CHECK(node.CreateStructToNodeWrite(4202, buf.data(), buf.size()) == 1);
-    FUZZ_CHECK(node.InitBuffer() == 1);
-    // A bare request is told from a tagged one by its first bytes: a first value starting
-    // "IX," would be taken for a version tag (a limit of the format, not of the reader).
     if (values[0].compare(0, 3, "IX,") == 0) values[0].insert(0, "_");
-    const std::string& text = values[0];
-    std::vector<unsigned char> binary(values[1].begin(), values[1].end());
-    const std::string& secret = values[2];
-    FUZZ_CHECK(node.SetItemValue(kCode, text.c_str(), 0) == 1);
-    FUZZ_CHECK(node.SetItemBinaryValue(kName, binary.data(),
-                                       static_cast<unsigned short>(binary.size()), 1, 1) == 1);
-    FUZZ_CHECK(node.SetItemValue(kSecret, secret.c_str(), 1) == 1);
-    FUZZ_CHECK(node.SetItemValue4X(kCacheField, values[3].c_str(), 1) == 1);
-    FUZZ_CHECK(node.AddEOL() == 1);
-    FUZZ_CHECK(node.GetFatalError() == 0);
+    return values;
+}
 
-    Package host(dict, nullptr, 0);
-    FUZZ_CHECK(host.CreateStructToHostRead(4202, buf.data(), node.GetUsedBufferLen()) == 1);
+// Reads back what WriteMode wrote: text, binary, secret and 4X values by field ID.
+void CheckValues(Package& reader, const std::vector<std::string>& values, bool converts) {
     std::vector<char> out(65536);
-    if (dict->GetDataCodePage() == dict->GetUserCodePage()) {
-        FUZZ_CHECK(host.GetItemValueFromID(kCode, out.data(), 65535, 0, ULONG_MAX) != nullptr);
-        FUZZ_CHECK(std::strcmp(out.data(), text.c_str()) == 0);
-        FUZZ_CHECK(host.GetItemValueFromID(kSecret, out.data(), 65535, 1, ULONG_MAX) != nullptr);
-        FUZZ_CHECK(std::strcmp(out.data(), secret.c_str()) == 0);
+    if (!converts) {
+        FUZZ_CHECK(reader.GetItemValueFromID(kCode, out.data(), 65535, 0, ULONG_MAX) != nullptr);
+        FUZZ_CHECK(std::strcmp(out.data(), values[0].c_str()) == 0);
+        FUZZ_CHECK(reader.GetItemValueFromID(kSecret, out.data(), 65535, 1, ULONG_MAX) != nullptr);
+        FUZZ_CHECK(std::strcmp(out.data(), values[2].c_str()) == 0);
     }
     unsigned short wLen = 0;
     std::vector<unsigned char> back(65536);
-    FUZZ_CHECK(host.GetItemBinaryValueFromID(kName, 65535, back.data(), &wLen, 1, 1, ULONG_MAX) == 1);
-    FUZZ_CHECK(wLen == binary.size() && SameBytes(back.data(), binary.data(), wLen));
+    FUZZ_CHECK(reader.GetItemBinaryValueFromID(kName, 65535, back.data(), &wLen, 1, 1, ULONG_MAX) == 1);
+    FUZZ_CHECK(wLen == values[1].size() && SameBytes(back.data(), values[1].data(), wLen));
     const std::string shown4X = std::string(values[3].c_str()).substr(0, 341);
-    FUZZ_CHECK(host.GetItemValueFromID4X(kCacheField, out.data(), 1024, 1) == out.data());
+    FUZZ_CHECK(reader.GetItemValueFromID4X(kCacheField, out.data(), 1024, 1) == out.data());
     FUZZ_CHECK(shown4X == out.data());
+}
+
+// A request of structure 4202 by field ID: version 1 from the node's creator, or version 2
+// with the fields declared while writing; the host reads it back.
+void WriteRequest(CIXDict& dict, const std::vector<std::string>& values, bool tagged,
+                  std::vector<unsigned char>& buf) {
+    Package node(&dict, nullptr, 0);
+    if (tagged) FUZZ_CHECK(node.CreateStructAs(4202, buf.data(), 0, buf.size(), IX_MODE_WRITE, 0x912) == 1);
+    else FUZZ_CHECK(node.CreateStructToNodeWrite(4202, buf.data(), buf.size()) == 1);
+    FUZZ_CHECK(node.InitBuffer() == 1);
+    std::vector<unsigned char> binary(values[1].begin(), values[1].end());
+    FUZZ_CHECK(node.SetItemValue(kCode, values[0].c_str(), 0) == 1);
+    FUZZ_CHECK(node.SetItemBinaryValue(kName, binary.data(),
+                                       static_cast<unsigned short>(binary.size()), 1, 1) == 1);
+    FUZZ_CHECK(node.SetItemValue(kSecret, values[2].c_str(), 1) == 1);
+    FUZZ_CHECK(node.SetItemValue4X(kCacheField, values[3].c_str(), 1) == 1);
+    FUZZ_CHECK(node.AddEOL() == 1);
+    if (tagged) FUZZ_CHECK(node.SetEOR() == 1);
+    FUZZ_CHECK(node.GetFatalError() == 0);
+    Package host(&dict, nullptr, 0);
+    FUZZ_CHECK(host.CreateStructToHostRead(4202, buf.data(), node.GetUsedBufferLen()) == 1);
+    CheckValues(host, values, dict.GetDataCodePage() != dict.GetUserCodePage());
+}
+
+// A version 2 answer of structure 4203 with a summary and an attachment; the node reads it.
+void WriteAnswer(CIXDict& dict, const std::vector<std::string>& values,
+                 std::vector<unsigned char>& buf) {
+    Package host(&dict, nullptr, 0);
+    FUZZ_CHECK(host.CreateStructToHostWrite(4203, buf.data(), buf.size(), 2, 0) == 1);
+    FUZZ_CHECK(host.InitBuffer() == 1);
+    std::vector<unsigned char> binary(values[1].begin(), values[1].end());
+    FUZZ_CHECK(host.AddItemValue(values[0].c_str(), 0) == 1);
+    FUZZ_CHECK(host.AddItemBinaryValue(binary.data(), static_cast<unsigned short>(binary.size()),
+                                       1, 1) == 1);
+    FUZZ_CHECK(host.AddItemValue(values[2].c_str(), 1) == 1);
+    FUZZ_CHECK(host.AddItemValue4X(values[3].c_str(), 1) == 1);
+    FUZZ_CHECK(host.AddEOL() == 1);
+    std::vector<unsigned char> attach(values[3].begin(), values[3].end());
+    FUZZ_CHECK(host.SetAttachAndReturn(0, "ok", 1, nullptr, 0, nullptr, attach.data(),
+                                       static_cast<unsigned short>(attach.size())) == 1);
+    FUZZ_CHECK(host.GetFatalError() == 0);
+    Package node(&dict, nullptr, 0);
+    FUZZ_CHECK(node.CreateStructToNodeRead(4203, buf.data(), host.GetUsedBufferLen()) == 1);
+    FUZZ_CHECK(node.GetReturnNo() == 0 && node.GetTotalReturn() == 1);
+    FUZZ_CHECK(node.GetAttachLen() == attach.size());
+    if (!attach.empty()) FUZZ_CHECK(SameBytes(node.GetAttachPtr(), attach.data(), attach.size()));
+    CheckValues(node, values, dict.GetDataCodePage() != dict.GetUserCodePage());
+}
+
+void WriteMode(CIXDict& dict, unsigned char flags, const uint8_t* data, size_t size) {
+    const std::vector<std::string> values = SplitValues(data, size);
+    std::vector<unsigned char> buf(6 * size + 4096);
+    switch (flags & 3) {
+    case 0: WriteRequest(dict, values, false, buf); break;
+    case 1: WriteRequest(dict, values, true, buf); break;
+    default: WriteAnswer(dict, values, buf); break;
+    }
 }
 
 }  // namespace
@@ -321,10 +453,12 @@ void WriteMode(CIXDict* dict, const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const unsigned char flags = data[0];
-    const unsigned char which = (flags >> 3) & 3;
+    const bool write = (flags & 0x40) != 0;
+    // Remap rules reorder and drop what a writer wrote, so writers use the other dictionaries.
+    unsigned char which = (flags >> 3) & 3;
+    if (write && which == 3) which = 1;
     FuzzDict dict(which);
-    CIXDict* bound = which ? &dict : nullptr;
-    if (flags & 0x40) WriteMode(&dict, data + 1, size - 1);
-    else ReadMode(bound, flags, data + 1, size - 1);
+    if (write) WriteMode(dict, flags, data + 1, size - 1);
+    else ReadMode(which ? &dict : nullptr, flags, data + 1, size - 1);
     return 0;
 }
