@@ -232,6 +232,16 @@ TEST_F(MapperConformance, NamesEntriesStartFromTheirBase) {
     EXPECT_EQ(1, m_dict.GetFieldInfoNoMapping(101)->m_cHidden);
 }
 
+TEST_F(MapperConformance, AStructureWithoutListMapsToAnEmptyView) {
+    const unsigned short s = 12;
+    ASSERT_EQ(1, m_dict.RegisterStructNonStd(&s, 1));
+    ASSERT_EQ(1, Load("", "<Mapper ID='12' Seq='100'/>"));
+    ASSERT_NE(nullptr, m_dict.GetStructInfo(12));
+    EXPECT_NE(m_dict.GetStructInfoNoMapping(12), m_dict.GetStructInfo(12));
+    EXPECT_EQ(0, m_dict.GetFieldNum(12));
+    EXPECT_EQ(0, m_dict.GetFieldID(12, 0));
+}
+
 TEST_F(MapperConformance, SeqItemsAreReadWithAtol) {
     const struct {
         const char* seq;
