@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ROVodiVurFrame.h"
@@ -13,8 +14,25 @@ void CheckFailed(const char* file, int line, const char* expr) {
     std::abort();
 }
 
+namespace {
+// The temporary files of this process, removed when it ends normally.
+struct TempFiles {
+    std::vector<std::string> paths;
+    ~TempFiles() {
+        for (const std::string& path : paths) unlink(path.c_str());
+    }
+};
+TempFiles g_tempFiles;
+}  // namespace
+
 std::string WriteTempFile(const char* name, const void* data, std::size_t size) {
-    std::string path = "/tmp/rovodivur-fuzz-" + std::to_string(getpid()) + "-" + name;
+    // In memory where the machine offers it, so that the disk does not pace the fuzzer.
+    static const char* const dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string path =
+        std::string(dir) + "/rovodivur-fuzz-" + std::to_string(getpid()) + "-" + name;
+    if (std::find(g_tempFiles.paths.begin(), g_tempFiles.paths.end(), path) ==
+        g_tempFiles.paths.end())
+        g_tempFiles.paths.push_back(path);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) CheckFailed(__FILE__, __LINE__, "temporary file cannot be written");
     if (size) std::fwrite(data, 1, size, f);
