@@ -139,3 +139,24 @@ TEST_F(MappedExample, VersionOneReadWithoutContentLineFailsButKeepsItsFields) {
     EXPECT_EQ(0, node.Created());
     EXPECT_EQ(0, node.GetFieldNum());
 }
+
+// A 4X value is made in a 1024-byte area: 1023 digits, the first 341 bytes of the text.
+TEST(IXPackageConformance, FourXValueKeepsTheFirst341Bytes) {
+    CIXDict dict;
+    ixpkg::FillExampleDict(dict);
+    unsigned char buf[4096];
+    Package node(&dict, nullptr, 0);
+    ASSERT_EQ(1, node.CreateStructToNodeWrite(4200, buf, sizeof(buf)));
+    ASSERT_EQ(1, node.InitBuffer());
+    const std::string text(400, 'a');
+    ASSERT_EQ(1, node.SetItemValue4X(101, text.c_str(), 1));
+    ASSERT_EQ(1, node.AddEOL());
+    EXPECT_EQ(1023u + 2 + 2, node.Text().size());  // the digits, two separators, CR LF
+
+    Received received(node.Text());
+    Package host(&dict, nullptr, 0);
+    ASSERT_EQ(1, host.CreateStructToHostRead(4200, received.data(), received.used()));
+    char sz[512];
+    EXPECT_EQ(std::string(341, 'a'), host.GetItemValue4X(0, sz, sizeof(sz), 1));
+    EXPECT_EQ(std::string(9, 'a'), host.GetItemValueFromID4X(101, sz, 10, 1));
+}
