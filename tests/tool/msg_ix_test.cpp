@@ -96,3 +96,41 @@ TEST(MsgIx, BadInputIsRefusedWithOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever bytes arrive, decoding ends with a table (0) or one refusal line (1), never with a
+// crash: captures of real messages cut short, with bytes flipped, and random bytes.
+TEST(MsgDecode, CorruptedCapturesNeverCrash) {
+    std::string legacy = "0|ok|2|1004=0101|P7|\r\nA1|09:31:05|\r\nA2|09:32:00|\r\n";
+    legacy += std::string("\0RCPT\x04\0\0\0\x0C\0", 11);
+    std::string ix =
+        "IX,SPEC=1314,STRUCT=103\r\n0|ok|2|1004=0101||\r\n"
+        "1011,,code,1,0,6,0,0|1012,,name,0,0,8,0,0|\r\n600000|abc|\r\n600519|d\\se|\r\n";
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 40; ++round) {
+        for (const std::string* base : {&legacy, &ix}) {
+            std::string bytes = base->substr(0, next() % (base->size() + 1));
+            for (int flips = next() % 4; flips > 0 && !bytes.empty(); --flips)
+                bytes[next() % bytes.size()] = static_cast<char>(next());
+            if (round % 10 == 9) {
+                bytes.resize(next() % 64);
+                for (char& b : bytes) b = static_cast<char>(next());
+            }
+            std::vector<std::string> args = {"msg", "decode", "--dict", kDict};
+            if (base == &ix) {
+                args.push_back("--ix");
+            } else {
+                args.insert(args.end(), {"--struct", "105"});
+            }
+            ToolResult r = RunTool(args, bytes);
+            EXPECT_TRUE(r.status == 0 || r.status == 1) << round << ": " << r.status;
+            if (r.status == 1) {
+                EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -43,6 +43,8 @@ unsigned UserCodePage(const LoadedDict& d) {
 }
 
 int Decode(const MsgDecodeOptions& o, const GlobalOptions& g) {
+    if (!o.ix && o.structId == 0)
+        throw UsageError("a legacy message does not carry its structure ID: give --struct");
     LoadedDict d = LoadMessageDict(o.dict, o.ix);
     DecodeSettings s;
     s.codePage = g.ShownCodePage(UserCodePage(d));
@@ -51,8 +53,6 @@ int Decode(const MsgDecodeOptions& o, const GlobalOptions& g) {
         UseKeyFile(o.keyFile);
         s.haveKey = true;
     }
-    if (!o.ix && o.structId == 0)
-        throw UsageError("a legacy message does not carry its structure ID: give --struct");
     std::string bytes = ReadInput(o.file);
     auto id = static_cast<unsigned short>(o.structId);
     DecodedMessage m = d.ix ? DecodeIx(*d.ix, id, std::move(bytes), s)
@@ -172,9 +172,9 @@ std::vector<Assignment> ParseAssignments(const MsgEncodeOptions& o, const Loaded
 }
 
 int Encode(const MsgEncodeOptions& o, const GlobalOptions& g) {
-    LoadedDict d = LoadMessageDict(o.dict, o.ix);
     if (!o.secret.empty() && o.keyFile.empty())
         throw UsageError("--secret needs --key-file: secret values are encrypted with its key");
+    LoadedDict d = LoadMessageDict(o.dict, o.ix);
     if (!o.keyFile.empty()) UseKeyFile(o.keyFile);
     unsigned userCp = UserCodePage(d);
     if (!IsSupportedCodePage(userCp))
