@@ -218,7 +218,8 @@ public:
     // An answer or RS package: the return summary (return number, message, total, cookies,
     // next-page mark) after the version tag; a package with a fatal error recorded becomes an
     // error answer (-2 and the fixed text of the error). 1 when the summary or the error
-    // answer was written; 0 leaves the package empty.
+    // answer was written; 0 leaves the package empty. A package created for reading is
+    // refused (common error 604) and left as it is.
     int SetReturn(long nRetNo, const char* pszErrmsg, long nTotal);
     int SetReturn2(long nRetNo, const char* pszErrmsg, long nTotal, CKzCookies* pCookies,
                    const char* pszNextPageId);
