@@ -274,3 +274,31 @@ TEST_F(Summary, WorkingAreaThatCannotBeObtainedRecordsReturnOverflow) {
         EXPECT_EQ(7u, m_pkg.GetFatalError());
     }
 }
+
+// The message is read in the user's code page; the cookies only for structure 99; the mark
+// never. Nothing is converted when the summary is written.
+TEST_F(Summary, ReadersConvertToTheUserCodePage) {
+    const char kGbk[] = "\xD6\xD0\xCE\xC4";   // "中文" in GBK
+    const char kBig5[] = "\xA4\xA4\xA4\xE5";  // the same in Big5
+    m_dict.SetCodePage(936, 950);
+    const std::string line = std::string("0|") + kGbk + "|1|" + kGbk + "|P" + kGbk + "|\r\n";
+    for (unsigned short wStructID : {4201, 99}) {
+        Received text(line);
+        CIXDict dict;
+        dict.SetCodePage(936, 950);
+        tagFIELDREF none[] = {{0, 101, 0}};
+        tagFIELDINFO f = ixpkg::Field(101, "Code");
+        dict.RegisterFieldInfos(&f, 1, 0);
+        dict.RegisterStructAndFields(99, none, 1, 0);
+        dict.RegisterStructAndFields(4201, none, 1, 0);
+        Package reader(&dict, static_cast<CKzCache*>(nullptr), 0);
+        ASSERT_EQ(1, reader.CreateStructToNodeRead(wStructID, text.data(), text.used()));
+        char sz[16];
+        EXPECT_STREQ(kBig5, reader.GetErrmsg(sz, sizeof(sz)));
+        EXPECT_STREQ(wStructID == 99 ? kBig5 : kGbk, reader.GetCookies(sz, sizeof(sz)));
+        EXPECT_STREQ((std::string("P") + kGbk).c_str(), reader.GetNextPageId(sz, sizeof(sz)));
+    }
+    Answer(kV1Request);
+    ASSERT_EQ(1, m_pkg.SetReturn3(0, kGbk, 1, kGbk, 4, kGbk));
+    EXPECT_EQ(line, m_pkg.Text());
+}
