@@ -387,4 +387,28 @@ TEST(LegacyMsgFaults, ExtractCacheField) {
               4);
 }
 
+// The return line: a piece that cannot get its working area would be missing from the line;
+// the answer becomes the error answer of the working-area error instead.
+TEST(LegacyMsgFaults, ReturnLine) {
+    const std::string cookies(3000, 'c');
+    EXPECT_GE(ForEachInjectedFailure<Writer>(
+                  [&](Writer& f) {
+                      EXPECT_EQ(1, f.msg.AddLine());
+                      return f.msg.SetReturn3(0, "ok", 1, cookies.c_str(),
+                                              static_cast<long>(cookies.size()), "12");
+                  },
+                  [](Writer& f, int r, const Injection&) {
+                      EXPECT_EQ(0, r);
+                      EXPECT_EQ(kWorkingAreaFatal, f.msg.GetLastFatalError());
+                      EXPECT_EQ(-2, f.msg.GetReturnNo());
+                      EXPECT_EQ(std::string::npos, legacy_msg_test::Text(f.msg).find("first"));
+                  },
+                  [&](Writer& f, int r) {
+                      EXPECT_EQ(1, r);
+                      EXPECT_EQ("0|ok|1|" + cookies + "|P12|\r\nfirst|\r\n",
+                                legacy_msg_test::Text(f.msg));
+                  }),
+              1);
+}
+
 }  // namespace

@@ -41,7 +41,12 @@ int CZuVezaon::SetReturn3(long nRetNo, const char* pszErrmsg, long nTotal, const
     char* pBuf = m_strc.m_pBuffer;
     if (!pBuf || !m_dwMaxLen) return 0;
     ReturnLinePieces pieces;
-    pieces.Prepare(pszErrmsg, pszCookies, nCookiesLen, pszNextPageId, kLegacyErrmsgEscapeFailed);
+    // A piece without its working area would be missing from the line: the answer becomes
+    // the error answer of the earliest fatal error instead.
+    if (!pieces.Prepare(pszErrmsg, pszCookies, nCookiesLen, pszNextPageId,
+                        kLegacyErrmsgEscapeFailed) &&
+        !m_dwLastFatalError)
+        m_dwLastFatalError = kFatalWorkArea;
     const ReturnLinePiece& message = pieces.message;
     const ReturnLinePiece& cookies = pieces.cookies;
     const ReturnLinePiece& mark = pieces.mark;
