@@ -270,3 +270,18 @@ TEST_F(GlobalContexts, SetFieldKeyRekeysBoth) {
     EXPECT_EQ(ROVodiVurSetFieldKey(key.data(), 0), 0);
     EXPECT_EQ(Encrypted(rovodivur::g_IXFieldCipher, data), Encrypted(expected, data));
 }
+
+TEST_F(GlobalContexts, EveryKeyByteTheScheduleReadsCounts) {
+    // The schedule reads up to 72 key bytes; a 72-byte setting must key the contexts exactly
+    // as the cipher keyed with all 72 bytes, and a longer one as its first 72.
+    Bytes key(80);
+    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<unsigned char>(i * 37 + 11);
+    const CBlowFish expected(key.data(), 72);
+    const Bytes data = HexBytes("0011223344556677");
+    for (unsigned short len : {72, 80}) {
+        ASSERT_EQ(ROVodiVurSetFieldKey(key.data(), len), 1);
+        EXPECT_EQ(Encrypted(rovodivur::g_LegacyFieldCipher, data), Encrypted(expected, data));
+        EXPECT_EQ(Encrypted(rovodivur::g_IXFieldCipher, data), Encrypted(expected, data));
+    }
+    EXPECT_NE(Encrypted(CBlowFish(key.data(), 56), data), Encrypted(expected, data));
+}

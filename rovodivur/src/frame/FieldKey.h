@@ -8,8 +8,9 @@
 
 namespace rovodivur {
 
-// Longest key the cipher uses; longer settings keep their first kMaxFieldKeyLen bytes.
-constexpr std::size_t kMaxFieldKeyLen = 56;
+// The key schedule reads at most 72 key bytes (18 words); longer settings keep their first
+// kMaxFieldKeyLen bytes, which gives the same cipher.
+constexpr std::size_t kMaxFieldKeyLen = 72;
 
 // The current key; valid until the next ROVodiVurSetFieldKey.
 const unsigned char* FieldKey(std::size_t* pnLen);
