@@ -370,4 +370,32 @@ TEST(IXPkgFaults, ReturnSummary) {
               2);
 }
 
+// Saving the cache fields of an answer into a cache object: a store that fails fails the
+// save and leaves the cache without the item.
+TEST(IXPkgFaults, CacheStores) {
+    struct Answer : PackageFixture {
+        CKzCache cache;
+        Received text{"0||1|1=a||\r\nc1|n1|acct1|\r\n"};
+        Answer() {
+            buffer.assign(text.bytes.begin(), text.bytes.end());
+            EXPECT_EQ(1, pkg.CreateStructToNodeRead(4203, buffer.data(), text.used()));
+            pkg.SetCache(&cache);
+        }
+    };
+    EXPECT_EQ(2, ForEachInjectedFailure<Answer>(
+                     [](Answer& f) { return f.pkg.SaveCacheFields(); },
+                     [](Answer& f, int r, const Injection&) {
+                         EXPECT_EQ(0, r);
+                         EXPECT_EQ(nullptr, f.cache.GetFirstCachePosition());
+                         EXPECT_EQ(1, f.pkg.SaveCacheFields());
+                     },
+                     [](Answer& f, int r) {
+                         EXPECT_EQ(1, r);
+                         unsigned char out[16];
+                         unsigned short wLen = 0;
+                         EXPECT_EQ(1, f.cache.GetCacheItemAsBinary(103, 16, out, &wLen));
+                         EXPECT_EQ("acct1", std::string(out, out + wLen));
+                     }));
+}
+
 }  // namespace
