@@ -303,6 +303,30 @@ TEST(LegacyDictFaults, DictionaryWithoutMapper) {
                          EXPECT_EQ((IDs{101, 100}), ShownList(d, 11));
                      },
                      [](Late&, int) {}));
+    // The loaders make the missing mapper first; without it they fail.
+    struct Mapperless {
+        CKzDict2* pDict = nullptr;
+        Mapperless() {
+            rovodivur::alloc_fault::FailAfter(0, true);
+            pDict = new CKzDict2();
+            rovodivur::alloc_fault::Disarm();
+            EXPECT_EQ(1, pDict->ImportFromXML(ExamplePath("dictionary.xml").c_str()));
+        }
+        ~Mapperless() { delete pDict; }
+    };
+    EXPECT_GE(ForEachInjectedFailure<Mapperless>(
+                  [](Mapperless& f) {
+                      return f.pDict->LoadFieldsMapper(ExamplePath("fields_mapper.xml").c_str(), 1);
+                  },
+                  [](Mapperless& f, int r, const Injection&) {
+                      EXPECT_EQ(0, r);
+                      EXPECT_EQ((IDs{100, 101}), ShownList(*f.pDict, 11));
+                  },
+                  [](Mapperless& f, int r) {
+                      EXPECT_EQ(1, r);
+                      EXPECT_EQ((IDs{101, 100}), ShownList(*f.pDict, 11));
+                  }),
+              4);
 }
 
 // Every import fails with 0 and leaves a dictionary that can be used, reset and loaded again.
