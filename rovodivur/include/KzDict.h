@@ -14,6 +14,7 @@
 
 namespace rovodivur {
 class CFielderMapper;
+struct KzDictIndex;
 }
 
 class CKzDict2;
@@ -98,6 +99,14 @@ private:
     // Its loader indexes the dictionary's own tables once instead of searching them per entry.
     friend class rovodivur::CFielderMapper;
     CKzDict2* m_pExtended;
+
+    // First-match indexes of the two tables (KzDictIndex.cpp); rebuilt by every change of
+    // IDs or positions, null until a table is large enough to be worth one.
+    bool EnsureIndex(unsigned short nRecords);
+    void ReindexFields();
+    void ReindexStructs();
+    void FreeIndex();
+    rovodivur::KzDictIndex* m_pIndex;
 };
 
 // The legacy dictionary clients create.

@@ -67,6 +67,8 @@ void CFielderMapper::ResetMapperContent() {
     m_pFieldInfo = nullptr;
     m_wStructNum = 0;
     m_wFieldNum = 0;
+    m_fieldIndex.Clear();
+    m_structIndex.Clear();
 }
 
 bool CFielderMapper::CopyContentFrom(const CFielderMapper& other) {
@@ -91,10 +93,21 @@ bool CFielderMapper::CopyContentFrom(const CFielderMapper& other) {
     m_ppIndexMap = ppMaps;
     m_wStructNum = other.m_wStructNum;
     m_bEnabled = other.m_bEnabled;
+    Reindex();
     return true;
 }
 
+void CFielderMapper::Reindex() {
+    const tagFIELDINFO* pFields = m_pFieldInfo;
+    const tagKZSTRUCT_INFO* pStructs = m_pStructInfo;
+    m_fieldIndex.Rebuild(pFields, m_wFieldNum,
+                         [pFields](std::size_t i) { return pFields[i].m_wFieldID; });
+    m_structIndex.Rebuild(pStructs, m_wStructNum,
+                          [pStructs](std::size_t i) { return pStructs[i].m_wStructID; });
+}
+
 long CFielderMapper::FindMappedStruct(unsigned short wStructID) const {
+    if (m_structIndex.Covers(m_pStructInfo, m_wStructNum)) return m_structIndex.Find(wStructID);
     for (unsigned short i = 0; i < m_wStructNum; ++i)
         if (m_pStructInfo[i].m_wStructID == wStructID) return i;
     return -1;
@@ -137,6 +150,10 @@ int CFielderMapper::QueryFieldIndex(unsigned short wStructID, unsigned short& wI
 }
 
 tagFIELDINFO* CFielderMapper::FindMappedFieldInfo(unsigned short wFieldID) const {
+    if (m_fieldIndex.Covers(m_pFieldInfo, m_wFieldNum)) {
+        const long idx = m_fieldIndex.Find(wFieldID);
+        return idx < 0 ? nullptr : &m_pFieldInfo[idx];
+    }
     for (unsigned short i = 0; i < m_wFieldNum; ++i)
         if (m_pFieldInfo[i].m_wFieldID == wFieldID) return &m_pFieldInfo[i];
     return nullptr;
@@ -148,6 +165,9 @@ bool CFielderMapper::AppendMappedFieldInfo(const tagFIELDINFO* pRecord) {
     m_pFieldInfo[m_wFieldNum] = *pRecord;
     TerminateDesc(m_pFieldInfo[m_wFieldNum]);
     ++m_wFieldNum;
+    const tagFIELDINFO* pFields = m_pFieldInfo;
+    m_fieldIndex.Extend(pFields, m_wFieldNum,
+                        [pFields](std::size_t i) { return pFields[i].m_wFieldID; });
     return true;
 }
 
@@ -174,6 +194,9 @@ bool CFielderMapper::AppendMappedStructInfo(unsigned short wStructID,
     info.m_pwFieldIDs = pIDs;
     m_ppIndexMap[m_wStructNum] = pMap;
     ++m_wStructNum;
+    const tagKZSTRUCT_INFO* pStructs = m_pStructInfo;
+    m_structIndex.Extend(pStructs, m_wStructNum,
+                         [pStructs](std::size_t i) { return pStructs[i].m_wStructID; });
     return true;
 }
 

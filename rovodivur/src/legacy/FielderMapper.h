@@ -9,6 +9,7 @@
 #define ROVODIVUR_LEGACY_FIELDERMAPPER_H
 
 #include "KzDict.h"
+#include "legacy/KzDictIndex.h"
 
 namespace rovodivur {
 
@@ -54,6 +55,8 @@ public:
     int ImportMapperAndGetUsed(void* const pBuf, unsigned long dwSize, unsigned long& dwUsed);
 
 private:
+    // Rebuilds both indexes after the tables were written directly.
+    void Reindex();
     long FindMappedStruct(unsigned short wStructID) const;
     long FindEnabledStruct(unsigned short wStructID) const;
 
@@ -64,6 +67,9 @@ private:
     tagKZSTRUCT_INFO* m_pStructInfo;
     unsigned short** m_ppIndexMap;
     unsigned short m_wStructNum;
+    // First-match indexes of the two tables, kept by every change (KzDictIndex.h).
+    FirstMatchIndex m_fieldIndex;
+    FirstMatchIndex m_structIndex;
 };
 
 }  // namespace rovodivur

@@ -54,7 +54,8 @@ CKzDict::CKzDict(unsigned long)
       m_wFieldInfoNum(0),
       m_pStructInfos(nullptr),
       m_wStructInfoNum(0),
-      m_pExtended(nullptr) {}
+      m_pExtended(nullptr),
+      m_pIndex(nullptr) {}
 
 CKzDict::CKzDict(const CKzDict& other) : CKzDict(0UL) {
     CopyTablesFrom(other);
@@ -67,6 +68,7 @@ CKzDict& CKzDict::operator=(const CKzDict& other) {
 
 CKzDict::~CKzDict() {
     Cleanup();
+    FreeIndex();
 }
 
 void CKzDict::Cleanup() {
@@ -76,6 +78,8 @@ void CKzDict::Cleanup() {
     m_wStructInfoNum = 0;
     m_pFieldInfos = nullptr;
     m_wFieldInfoNum = 0;
+    ReindexFields();
+    ReindexStructs();
 }
 
 bool CKzDict::CopyTablesFrom(const CKzDict& other) {
@@ -91,19 +95,9 @@ bool CKzDict::CopyTablesFrom(const CKzDict& other) {
     m_wFieldInfoNum = other.m_wFieldInfoNum;
     m_pStructInfos = pStructs;
     m_wStructInfoNum = other.m_wStructInfoNum;
+    ReindexFields();
+    ReindexStructs();
     return true;
-}
-
-long CKzDict::FindFieldInfo(unsigned short wFieldID) const {
-    for (unsigned short i = 0; i < m_wFieldInfoNum; ++i)
-        if (m_pFieldInfos[i].m_wFieldID == wFieldID) return i;
-    return -1;
-}
-
-long CKzDict::FindStructInfo(unsigned short wStructID) const {
-    for (unsigned short i = 0; i < m_wStructInfoNum; ++i)
-        if (m_pStructInfos[i].m_wStructID == wStructID) return i;
-    return -1;
 }
 
 int CKzDict::SetFieldInfo(const tagFIELDINFO* pInfos, unsigned short nCount, int bReplaceAll) {
@@ -128,6 +122,7 @@ int CKzDict::SetFieldInfo(const tagFIELDINFO* pInfos, unsigned short nCount, int
     RvFree(m_pFieldInfos);
     m_pFieldInfos = pTable;
     m_wFieldInfoNum = static_cast<unsigned short>(total);
+    ReindexFields();
     return 1;
 }
 
@@ -157,6 +152,7 @@ int CKzDict::SetStruct(const unsigned short* pwStructIDs, unsigned short nCount,
     RvFree(m_pStructInfos);
     m_pStructInfos = pTable;
     m_wStructInfoNum = static_cast<unsigned short>(total);
+    ReindexStructs();
     return 1;
 }
 
@@ -294,6 +290,8 @@ int CKzDict::CompressDict() {
         RvFree(m_pFieldInfos);
         m_pFieldInfos = nullptr;
     }
+    ReindexFields();
+    ReindexStructs();
     return 1;
 }
 

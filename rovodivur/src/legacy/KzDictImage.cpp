@@ -161,6 +161,7 @@ int CFielderMapper::ImportMapperAndGetUsed(void* const pBuf, unsigned long dwSiz
         m_wStructNum = static_cast<unsigned short>(i + 1);
     }
     m_bEnabled = 1;
+    Reindex();
     dwUsed = r.Position();
     return 1;
 }
@@ -210,6 +211,8 @@ int CKzDict::ImportCommonSafe(void* const pBuf, unsigned long dwSize, unsigned l
         m_pStructInfos[i].m_pwFieldIDs = pIDs;
         m_wStructInfoNum = static_cast<unsigned short>(i + 1);
     }
+    ReindexFields();
+    ReindexStructs();
     dwUsed = r.Position();
     return 1;
 }

@@ -1,0 +1,75 @@
+// The first-match index and the registry's use of it: the two table searches every lookup
+// of CKzDict goes through, and the rebuilds the registry's changes call.
+#include "legacy/KzDictIndex.h"
+
+#include "KzDict.h"
+#include "util/Alloc.h"
+
+namespace rovodivur {
+
+FirstMatchIndex::~FirstMatchIndex() {
+    RvFree(m_pSlots);
+}
+
+void FirstMatchIndex::Clear() {
+    RvFree(m_pSlots);
+    m_pSlots = nullptr;
+    m_nMask = 0;
+    m_pTable = nullptr;
+    m_nCount = 0;
+}
+
+bool FirstMatchIndex::Allocate(std::size_t n) {
+    std::size_t nSlots = 32;
+    while (nSlots < 2 * n) nSlots *= 2;
+    m_pSlots = RvAllocArray<Slot>(nSlots);
+    if (!m_pSlots) return false;
+    for (std::size_t i = 0; i < nSlots; ++i) m_pSlots[i].pos = kEmpty;
+    m_nMask = nSlots - 1;
+    return true;
+}
+
+}  // namespace rovodivur
+
+using rovodivur::KzDictIndex;
+
+long CKzDict::FindFieldInfo(unsigned short wFieldID) const {
+    if (m_pIndex && m_pIndex->fields.Covers(m_pFieldInfos, m_wFieldInfoNum))
+        return m_pIndex->fields.Find(wFieldID);
+    for (unsigned short i = 0; i < m_wFieldInfoNum; ++i)
+        if (m_pFieldInfos[i].m_wFieldID == wFieldID) return i;
+    return -1;
+}
+
+long CKzDict::FindStructInfo(unsigned short wStructID) const {
+    if (m_pIndex && m_pIndex->structs.Covers(m_pStructInfos, m_wStructInfoNum))
+        return m_pIndex->structs.Find(wStructID);
+    for (unsigned short i = 0; i < m_wStructInfoNum; ++i)
+        if (m_pStructInfos[i].m_wStructID == wStructID) return i;
+    return -1;
+}
+
+bool CKzDict::EnsureIndex(unsigned short nRecords) {
+    if (!m_pIndex && nRecords >= rovodivur::FirstMatchIndex::kMinIndexedCount)
+        m_pIndex = rovodivur::RvNew<KzDictIndex>();
+    return m_pIndex != nullptr;
+}
+
+void CKzDict::ReindexFields() {
+    if (!EnsureIndex(m_wFieldInfoNum)) return;
+    const tagFIELDINFO* pFields = m_pFieldInfos;
+    m_pIndex->fields.Rebuild(pFields, m_wFieldInfoNum,
+                             [pFields](std::size_t i) { return pFields[i].m_wFieldID; });
+}
+
+void CKzDict::ReindexStructs() {
+    if (!EnsureIndex(m_wStructInfoNum)) return;
+    const tagKZSTRUCT_INFO* pStructs = m_pStructInfos;
+    m_pIndex->structs.Rebuild(pStructs, m_wStructInfoNum,
+                              [pStructs](std::size_t i) { return pStructs[i].m_wStructID; });
+}
+
+void CKzDict::FreeIndex() {
+    rovodivur::RvDelete(m_pIndex);
+    m_pIndex = nullptr;
+}

@@ -1,0 +1,295 @@
+// The legacy dictionary's indexed lookups answer exactly what a linear search in
+// registration order answers (the first record with the ID), after every kind of change,
+// duplicates included, and also when the index could not be built.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "KzDict.h"
+#include "util/Alloc.h"
+
+namespace {
+
+namespace alloc_fault = rovodivur::alloc_fault;
+using IDs = std::vector<unsigned short>;
+
+tagFIELDINFO Field(unsigned short id, int tag) {
+    tagFIELDINFO f;
+    std::memset(&f, 0, sizeof f);
+    f.m_wFieldID = id;
+    f.m_wWidth = static_cast<unsigned short>(tag);
+    std::snprintf(f.m_szDesc, sizeof f.m_szDesc, "f%u-%d", id, tag);
+    return f;
+}
+
+// Records with IDs first, first + step, ...; every record carries its position as width.
+std::vector<tagFIELDINFO> Fields(unsigned short first, int n, int step = 1, int repeatEvery = 0) {
+    std::vector<tagFIELDINFO> v;
+    for (int i = 0; i < n; ++i) {
+        int k = repeatEvery ? i % repeatEvery : i;
+        v.push_back(Field(static_cast<unsigned short>(first + k * step), i));
+    }
+    return v;
+}
+
+IDs StructIDs(unsigned short first, int n, int repeatEvery = 0) {
+    IDs v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(static_cast<unsigned short>(first + (repeatEvery ? i % repeatEvery : i)));
+    return v;
+}
+
+std::string TestFile(const char* name) {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(ROVODIVUR_TEST_BINARY_DIR) + "/" + info->name() + "." + name;
+}
+
+// A dictionary whose lookups are checked against a linear search of its own tables.
+class CheckedDict : public CKzDict2 {
+public:
+    using CKzDict2::CKzDict2;
+
+    // Every ID in the tables, its neighbours and a few never registered.
+    void ExpectFirstMatches() const {
+        std::vector<unsigned short> probe = {0, 1, 65535};
+        for (unsigned short i = 0; i < m_wFieldInfoNum; ++i) {
+            probe.push_back(m_pFieldInfos[i].m_wFieldID);
+            probe.push_back(static_cast<unsigned short>(m_pFieldInfos[i].m_wFieldID + 1));
+        }
+        for (unsigned short i = 0; i < m_wStructInfoNum; ++i) {
+            probe.push_back(m_pStructInfos[i].m_wStructID);
+            probe.push_back(static_cast<unsigned short>(m_pStructInfos[i].m_wStructID + 1));
+        }
+        for (unsigned short id : probe) {
+            ASSERT_EQ(LinearField(id), GetFieldInfoNoMapping(id)) << "field " << id;
+            ASSERT_EQ(LinearStruct(id), GetStructInfoNoMapping(id)) << "structure " << id;
+        }
+    }
+
+private:
+    tagFIELDINFO* LinearField(unsigned short id) const {
+        for (unsigned short i = 0; i < m_wFieldInfoNum; ++i)
+            if (m_pFieldInfos[i].m_wFieldID == id) return &m_pFieldInfos[i];
+        return nullptr;
+    }
+    tagKZSTRUCT_INFO* LinearStruct(unsigned short id) const {
+        for (unsigned short i = 0; i < m_wStructInfoNum; ++i)
+            if (m_pStructInfos[i].m_wStructID == id) return &m_pStructInfos[i];
+        return nullptr;
+    }
+};
+
+// 300 field records over 200 IDs (the first 100 twice) and 120 structures over 100 IDs.
+void FillWithDuplicates(CKzDict& d) {
+    std::vector<tagFIELDINFO> fields = Fields(1, 300, 1, 200);
+    ASSERT_EQ(1, d.RegisterFieldInfo(fields.data(), static_cast<unsigned short>(fields.size())));
+    IDs structs = StructIDs(100, 120, 100);
+    ASSERT_EQ(1, d.RegisterStruct(structs.data(), static_cast<unsigned short>(structs.size())));
+    IDs list = {1, 2, 3, 150};
+    for (unsigned short s = 101; s < 200; s += 2) {
+        ASSERT_EQ(1, d.RegisterStructField(s, list.data(), 4));
+        ASSERT_EQ(1, d.RegisterStructField(static_cast<unsigned short>(s - 1), list.data(), 2));
+    }
+}
+
+TEST(KzDictIndex, DuplicatesAnswerTheirFirstRecord) {
+    CheckedDict d;
+    FillWithDuplicates(d);
+    d.ExpectFirstMatches();
+    EXPECT_EQ(6, d.GetFieldInfo(7)->m_wWidth);  // record 6, not its twin 206
+    EXPECT_EQ(199, d.GetFieldInfo(200)->m_wWidth);  // only once
+    EXPECT_EQ(nullptr, d.GetFieldInfo(201));
+    EXPECT_EQ(4, d.GetStructInfo(101)->m_wFieldNum);
+}
+
+TEST(KzDictIndex, AppendsOverridesAndReplacementsKeepFirstMatches) {
+    CheckedDict d;
+    FillWithDuplicates(d);
+    std::vector<tagFIELDINFO> more = Fields(1000, 40, 1, 30);  // duplicates inside the array
+    ASSERT_EQ(1, d.RegisterFieldInfoNonStd(more.data(), 40));
+    d.ExpectFirstMatches();
+    EXPECT_EQ(0, d.GetFieldInfo(1000)->m_wWidth);
+    ASSERT_EQ(0, d.RegisterCacheFields(more.data(), 1));  // already registered: nothing added
+    d.ExpectFirstMatches();
+
+    tagFIELDINFO over = Field(7, 999);
+    ASSERT_EQ(1, d.OverrideFieldInfo(&over, 1));
+    d.ExpectFirstMatches();
+    EXPECT_EQ(999, d.GetFieldInfo(7)->m_wWidth);
+    EXPECT_EQ(206, d.GetFieldInfoNoMapping(7)[200].m_wWidth);  // the twin stays
+
+    IDs extra = StructIDs(5000, 30, 20);
+    ASSERT_EQ(1, d.RegisterStructNonStd(extra.data(), 30));
+    d.ExpectFirstMatches();
+    IDs list = {1000, 1001};
+    ASSERT_EQ(1, d.OverrideAnswerStructField(5001, list.data(), 2));
+    ASSERT_EQ(1, d.OverrideRequestStructField(5000, list.data(), 1, 1));
+    d.ExpectFirstMatches();
+
+    // A replacement below the size worth an index, then one above it again.
+    std::vector<tagFIELDINFO> few = Fields(3, 5);
+    ASSERT_EQ(1, d.RegisterFieldInfo(few.data(), 5));
+    d.ExpectFirstMatches();
+    std::vector<tagFIELDINFO> many = Fields(2, 500, 3, 400);
+    ASSERT_EQ(1, d.RegisterFieldInfo(many.data(), 500));
+    IDs structs = StructIDs(10, 64, 50);
+    ASSERT_EQ(1, d.RegisterStruct(structs.data(), 64));
+    d.ExpectFirstMatches();
+}
+
+TEST(KzDictIndex, CompressionResetAndCopiesKeepFirstMatches) {
+    CheckedDict d;
+    FillWithDuplicates(d);
+    ASSERT_EQ(1, d.CompressDict());
+    d.ExpectFirstMatches();
+    EXPECT_NE(nullptr, d.GetFieldInfo(150));
+    EXPECT_EQ(nullptr, d.GetFieldInfo(151));
+
+    CheckedDict copy(d);
+    copy.ExpectFirstMatches();
+    CheckedDict assigned;
+    FillWithDuplicates(assigned);
+    assigned = d;
+    assigned.ExpectFirstMatches();
+    EXPECT_EQ(d.GetStructNum(), assigned.GetStructNum());
+
+    d.ResetContent();
+    d.ExpectFirstMatches();
+    EXPECT_EQ(nullptr, d.GetFieldInfo(1));
+    EXPECT_EQ(nullptr, d.GetStructInfo(101));
+    copy.ExpectFirstMatches();  // the copy has tables and indexes of its own
+    EXPECT_NE(nullptr, copy.GetStructInfo(101));
+}
+
+TEST(KzDictIndex, ImagesWithRepeatedStructuresKeepFirstMatches) {
+    CheckedDict d;
+    FillWithDuplicates(d);
+    std::vector<unsigned char> image(1 << 20);
+    unsigned long len = image.size();
+    ASSERT_EQ(1, d.ExportCommon(image.data(), len));
+    CheckedDict back;
+    ASSERT_EQ(1, back.ImportCommon(image.data(), len));
+    back.ExpectFirstMatches();
+    EXPECT_EQ(4, back.GetStructInfo(101)->m_wFieldNum);
+    // A cut image fails part-way: whatever was read is still answered correctly.
+    ASSERT_EQ(0, back.ImportCommon(image.data(), len / 2));
+    back.ExpectFirstMatches();
+}
+
+TEST(KzDictIndex, XmlImportKeepsFirstMatches) {
+    std::string xml =
+        "<root><version>1.0</version><buildno>1</buildno><types><type name=\"t\" id=\"1\"/>"
+        "</types><aligns><align name=\"l\" id=\"1\"/></aligns><fields>";
+    for (int i = 0; i < 300; ++i) {
+        int id = 1 + i % 250;
+        xml += "<field id=\"" + std::to_string(id) + "\" name=\"F" + std::to_string(i) +
+               "\" desc=\"d\" type=\"t\" align=\"l\" width=\"" + std::to_string(i) +
+               "\" hidden=\"0\" cache=\"0\"/>";
+    }
+    xml += "</fields><sessions>";
+    for (int s = 0; s < 40; ++s)
+        xml += "<session name=\"s\"><request id=\"" + std::to_string(100 + 2 * s) +
+               "\"><F1/></request><response id=\"" + std::to_string(101 + 2 * s) +
+               "\"><F2/><F260/></response></session>";
+    xml += "</sessions></root>";
+    const std::string path = TestFile("dict.xml");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    std::fwrite(xml.data(), 1, xml.size(), f);
+    std::fclose(f);
+
+    CheckedDict d;
+    FillWithDuplicates(d);
+    ASSERT_EQ(1, d.ImportFromXML(path.c_str()));
+    d.ExpectFirstMatches();
+    EXPECT_EQ(0, d.GetFieldInfo(1)->m_wWidth);
+    EXPECT_EQ(2, d.GetStructInfo(103)->m_wFieldNum);
+}
+
+TEST(KzDictIndex, MapperLookupsAnswerTheFirstMappedRecord) {
+    CheckedDict d;
+    std::vector<tagFIELDINFO> fields = Fields(1, 200);
+    ASSERT_EQ(1, d.RegisterFieldInfo(fields.data(), 200));
+    IDs structs = StructIDs(100, 60);
+    ASSERT_EQ(1, d.RegisterStruct(structs.data(), 60));
+    IDs list = {1, 2, 3};
+    for (unsigned short s = 101; s < 160; s += 2)
+        ASSERT_EQ(1, d.RegisterStructField(s, list.data(), 3));
+
+    std::string xml = "<FielderMapper><NamesMapper>";
+    for (int id = 1; id <= 100; ++id)
+        xml += "<Mapper ID=\"" + std::to_string(id) + "\" Name=\"m" + std::to_string(id) +
+               "\" Hidden=\"0\"/>";
+    xml += "</NamesMapper><OrdersMapper>";
+    for (int s = 101; s < 160; s += 2)
+        xml += "<Mapper ID=\"" + std::to_string(s) + "\" Seq=\"3,1\"/>";
+    xml += "</OrdersMapper></FielderMapper>";
+    const std::string path = TestFile("mapper.xml");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    std::fwrite(xml.data(), 1, xml.size(), f);
+    std::fclose(f);
+    ASSERT_EQ(1, d.LoadFieldsMapper(path.c_str(), 1));
+
+    auto expectMapped = [](const CKzDict2& dict) {
+        for (unsigned short id = 1; id <= 200; ++id) {
+            const tagFIELDINFO* p = dict.GetFieldInfo(id);
+            ASSERT_NE(nullptr, p);
+            if (id <= 100)
+                EXPECT_EQ("m" + std::to_string(id), p->m_szDesc);
+            else
+                EXPECT_EQ(dict.GetFieldInfoNoMapping(id), p);
+        }
+        for (unsigned short s = 101; s < 160; s += 2) {
+            // The listed fields first, then the others in their own order.
+            EXPECT_EQ(3, dict.GetFieldNum(s));
+            EXPECT_EQ((IDs{3, 1, 2}), (IDs{dict.GetFieldID(s, 0), dict.GetFieldID(s, 1),
+                                          dict.GetFieldID(s, 2)}));
+            EXPECT_EQ(s, dict.GetStructInfo(s)->m_wStructID);
+        }
+        EXPECT_EQ(dict.GetStructInfoNoMapping(100), dict.GetStructInfo(100));
+    };
+    expectMapped(d);
+    d.ExpectFirstMatches();
+
+    std::vector<unsigned char> image(1 << 20);
+    unsigned long len = image.size();
+    ASSERT_EQ(1, d.ExportCommon(image.data(), len));
+    CheckedDict back;
+    ASSERT_EQ(1, back.ImportCommon(image.data(), len));
+    expectMapped(back);
+    CheckedDict copy(d);
+    expectMapped(copy);
+
+    ASSERT_EQ(1, d.LoadFieldsMapper(nullptr, 1));  // emptied: the own records answer
+    EXPECT_EQ(d.GetFieldInfoNoMapping(5), d.GetFieldInfo(5));
+    EXPECT_EQ(3, d.GetFieldNum(101));
+}
+
+// Whichever allocation fails, a registration that succeeds answers every lookup exactly.
+TEST(KzDictIndex, AnIndexThatCannotBeBuiltFallsBackToTheLinearSearch) {
+    std::vector<tagFIELDINFO> fields = Fields(1, 300, 1, 200);
+    IDs structs = StructIDs(100, 120, 100);
+    for (long n = 0;; ++n) {
+        CheckedDict d;
+        alloc_fault::FailAfter(n, true);
+        int fieldsOk = d.RegisterFieldInfo(fields.data(), 300);
+        int structsOk = d.RegisterStruct(structs.data(), 120);
+        const bool triggered = alloc_fault::Triggered();
+        alloc_fault::Disarm();
+        d.ExpectFirstMatches();
+        if (fieldsOk) {
+            EXPECT_EQ(6, d.GetFieldInfo(7)->m_wWidth);
+        }
+        if (structsOk) {
+            EXPECT_NE(nullptr, d.GetStructInfo(199));
+        }
+        if (!triggered) break;
+        ASSERT_LT(n, 100);
+    }
+}
+
+}  // namespace
