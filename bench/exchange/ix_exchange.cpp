@@ -1,0 +1,113 @@
+// The answer written by the host with CIXCommon in package versions 1 and 2 (values, then
+// the summary line the summary writers put in front; version 2 also its version and field
+// tags) and read back by the node line by line, every value into the caller's buffers.
+#include <cstring>
+#include <vector>
+
+#include "IXCommon.h"
+#include "IXDict.h"
+#include "exchange_records.h"
+
+namespace {
+
+using namespace exchange;
+
+constexpr char kSummary[] = "0|ok|10000|||\r\n";
+
+void Fill(CIXDict* dict, unsigned int uDataCodePage) {
+    std::vector<tagFIELDINFO> fields(kFields);
+    std::vector<tagFIELDREF> refs(kFields);
+    for (int i = 0; i < kFields; ++i) {
+        std::memset(&fields[i], 0, sizeof fields[i]);
+        fields[i].m_wFieldID = static_cast<unsigned short>(i + 1);
+        fields[i].m_wWidth = 16;
+        refs[i] = {0, fields[i].m_wFieldID, 0};
+    }
+    dict->RegisterFieldInfos(fields.data(), kFields, 0);
+    dict->RegisterStructAndFields(kRequestID, refs.data(), kFields, 0);
+    dict->RegisterStructAndFields(kAnswerID, refs.data(), kFields, 0);
+    dict->SetCodePage(uDataCodePage, 936);
+}
+
+CIXDict& Dict(Variant v) {
+    static CIXDict gbk;
+    static CIXDict big5;
+    static const bool filled = (Fill(&gbk, 936), Fill(&big5, 950), true);
+    (void)filled;
+    return v == Variant::kCodePage ? big5 : gbk;
+}
+
+// The host's side: the summary above the content (version 1) or between the field tag and
+// the content (version 2), as the summary writers place it.
+class HostAnswer : public CIXCommon {
+public:
+    explicit HostAnswer(CIXDict* pDict) : CIXCommon(pDict, static_cast<CKzCache*>(nullptr), 0) {}
+    int Finish(unsigned long dwVersion) {
+        unsigned char* pSummary = reinterpret_cast<unsigned char*>(const_cast<char*>(kSummary));
+        if (dwVersion < 2) return InsertToBuffer(0, pSummary, sizeof kSummary - 1);
+        if (!AddVerTag() || !AddFieldTag(HardLineOffset(1))) return 0;
+        return InsertToBuffer(HardLineOffset(1), pSummary, sizeof kSummary - 1);
+    }
+};
+
+class NodeAnswer : public CIXCommon {
+public:
+    explicit NodeAnswer(CIXDict* pDict) : CIXCommon(pDict, static_cast<CKzCache*>(nullptr), 0) {}
+    int MoveNext() { return HardSeekToNext(); }
+};
+
+unsigned long Write(CIXDict& dict, Variant v, unsigned long dwVersion,
+                    std::vector<unsigned char>& buf) {
+    HostAnswer pkg(&dict);
+    pkg.CreateStructToHostWrite(kAnswerID, buf.data(), buf.size(), dwVersion | IX_PKG_ACK, 0);
+    pkg.InitBuffer();
+    for (const Record& r : Records()) {
+        for (int f = 0; f < kFields; ++f)
+            pkg.AddItemValue(r.fields[f].c_str(), v == Variant::kSecret && f == kSecretField);
+        pkg.AddEOL();
+    }
+    if (!pkg.Finish(dwVersion) || pkg.GetFatalError()) return 0;
+    return pkg.GetUsedBufferLen();
+}
+
+std::size_t Read(CIXDict& dict, Variant v, std::vector<unsigned char>& buf, unsigned long used) {
+    NodeAnswer pkg(&dict);
+    if (!pkg.CreateStructToNodeRead(kAnswerID, buf.data(), used)) return 0;
+    ReadArea area;
+    std::size_t bytes = 0;
+    for (int l = 0; l < kRecords; ++l) {
+        for (int f = 0; f < kFields; ++f) {
+            const char* p = pkg.GetItemValue(static_cast<unsigned short>(f), area.fields[f],
+                                             sizeof area.fields[f],
+                                             v == Variant::kSecret && f == kSecretField,
+                                             static_cast<unsigned long>(-1));
+            if (p) bytes += std::strlen(area.fields[f]);
+        }
+        benchmark::DoNotOptimize(area);
+        pkg.MoveNext();
+    }
+    return bytes;
+}
+
+void BM_ExchangeIX(benchmark::State& state, unsigned long dwVersion, Variant v) {
+    CIXDict& dict = Dict(v);
+    std::vector<unsigned char> buf(static_cast<std::size_t>(kRecords) * 400 + 4096);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const unsigned long used = Write(dict, v, dwVersion, buf);
+        bytes = used ? Read(dict, v, buf, used) : 0;
+    }
+    CheckReadBack(state, bytes);
+    ReportRecords(state);
+}
+
+BENCHMARK_CAPTURE(BM_ExchangeIX, v1_plain, 1, Variant::kPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExchangeIX, v1_secret, 1, Variant::kSecret)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExchangeIX, v1_codepage, 1, Variant::kCodePage)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExchangeIX, v2_plain, 2, Variant::kPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExchangeIX, v2_secret, 2, Variant::kSecret)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExchangeIX, v2_codepage, 2, Variant::kCodePage)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
