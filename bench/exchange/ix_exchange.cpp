@@ -77,10 +77,9 @@ std::size_t Read(CIXDict& dict, Variant v, std::vector<unsigned char>& buf, unsi
     std::size_t bytes = 0;
     for (int l = 0; l < kRecords; ++l) {
         for (int f = 0; f < kFields; ++f) {
-            const char* p = pkg.GetItemValue(static_cast<unsigned short>(f), area.fields[f],
-                                             sizeof area.fields[f],
-                                             v == Variant::kSecret && f == kSecretField,
-                                             static_cast<unsigned long>(-1));
+            const char* p = pkg.GetItemValue(
+                static_cast<unsigned short>(f), area.fields[f], sizeof area.fields[f],
+                v == Variant::kSecret && f == kSecretField, static_cast<unsigned long>(-1));
             if (p) bytes += std::strlen(area.fields[f]);
         }
         benchmark::DoNotOptimize(area);
@@ -103,11 +102,9 @@ void BM_ExchangeIX(benchmark::State& state, unsigned long dwVersion, Variant v) 
 
 BENCHMARK_CAPTURE(BM_ExchangeIX, v1_plain, 1, Variant::kPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ExchangeIX, v1_secret, 1, Variant::kSecret)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ExchangeIX, v1_codepage, 1, Variant::kCodePage)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExchangeIX, v1_codepage, 1, Variant::kCodePage)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ExchangeIX, v2_plain, 2, Variant::kPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ExchangeIX, v2_secret, 2, Variant::kSecret)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ExchangeIX, v2_codepage, 2, Variant::kCodePage)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExchangeIX, v2_codepage, 2, Variant::kCodePage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -54,9 +54,9 @@ std::size_t Read(CKzDict2& dict, Variant v, std::vector<char>& buf, unsigned lon
     std::size_t bytes = 0;
     for (int l = 0; l < kRecords; ++l) {
         for (int f = 0; f < kFields; ++f) {
-            const char* p = msg.GetItemValue(static_cast<unsigned short>(f), area.fields[f],
-                                             sizeof area.fields[f],
-                                             v == Variant::kSecret && f == kSecretField);
+            const char* p =
+                msg.GetItemValue(static_cast<unsigned short>(f), area.fields[f],
+                                 sizeof area.fields[f], v == Variant::kSecret && f == kSecretField);
             if (p) bytes += std::strlen(area.fields[f]);
         }
         benchmark::DoNotOptimize(area);
@@ -77,12 +77,8 @@ void BM_ExchangeLegacy(benchmark::State& state, Variant v) {
     ReportRecords(state);
 }
 
-
-BENCHMARK_CAPTURE(BM_ExchangeLegacy, plain, Variant::kPlain)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ExchangeLegacy, secret, Variant::kSecret)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ExchangeLegacy, codepage, Variant::kCodePage)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExchangeLegacy, plain, Variant::kPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExchangeLegacy, secret, Variant::kSecret)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExchangeLegacy, codepage, Variant::kCodePage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

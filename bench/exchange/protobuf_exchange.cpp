@@ -72,7 +72,6 @@ void BM_ExchangeProtobuf(benchmark::State& state) {
     ReportRecords(state);
 }
 
-
 BENCHMARK(BM_ExchangeProtobuf)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -41,6 +41,10 @@ struct tagIXREMAPSTRUCT {
 extern template class ROVODIVUR_API CIXArray<tagIXSTRUCTRELOC>;
 extern template class ROVODIVUR_API CIXArray<tagIXREMAPSTRUCT>;
 
+namespace rovodivur {
+struct IXDictIndex;
+}
+
 class ROVODIVUR_API CIXDict {
 public:
     CIXDict();
@@ -169,6 +173,19 @@ private:
     // pools' current counts); false, with all three tables as before, on allocation failure.
     bool AppendRemapRule(const tagIXREMAPSTRUCT& rule, const unsigned short* pwOrder,
                          const tagFIELDINFO* pFields);
+
+    // First-match indexes of the built-in and mapped tables (IXDictIndex.cpp): rebuilt by
+    // every change of keys or positions, extended by appends, null until a table is large
+    // enough to be worth one. Lookups search linearly where an index does not cover.
+    long FindMappedFieldIndex(unsigned short wStructID, unsigned short wFieldID) const;
+    long FindMappedStructIndex(unsigned short wStructID) const;
+    bool EnsureIndex(long lRecords);
+    void ReindexBuildinFields(bool bAppended);
+    void ReindexBuildinStructs(bool bAppended);
+    void ReindexMapped(bool bAppended);
+    void ReindexAll();
+    void FreeIndex();
+    rovodivur::IXDictIndex* m_pIndex = nullptr;
 };
 
 #endif  // ROVODIVUR_IXDICT_H

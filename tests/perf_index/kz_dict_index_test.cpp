@@ -99,7 +99,7 @@ TEST(KzDictIndex, DuplicatesAnswerTheirFirstRecord) {
     CheckedDict d;
     FillWithDuplicates(d);
     d.ExpectFirstMatches();
-    EXPECT_EQ(6, d.GetFieldInfo(7)->m_wWidth);  // record 6, not its twin 206
+    EXPECT_EQ(6, d.GetFieldInfo(7)->m_wWidth);      // record 6, not its twin 206
     EXPECT_EQ(199, d.GetFieldInfo(200)->m_wWidth);  // only once
     EXPECT_EQ(nullptr, d.GetFieldInfo(201));
     EXPECT_EQ(4, d.GetStructInfo(101)->m_wFieldNum);
@@ -246,8 +246,8 @@ TEST(KzDictIndex, MapperLookupsAnswerTheFirstMappedRecord) {
         for (unsigned short s = 101; s < 160; s += 2) {
             // The listed fields first, then the others in their own order.
             EXPECT_EQ(3, dict.GetFieldNum(s));
-            EXPECT_EQ((IDs{3, 1, 2}), (IDs{dict.GetFieldID(s, 0), dict.GetFieldID(s, 1),
-                                          dict.GetFieldID(s, 2)}));
+            EXPECT_EQ((IDs{3, 1, 2}),
+                      (IDs{dict.GetFieldID(s, 0), dict.GetFieldID(s, 1), dict.GetFieldID(s, 2)}));
             EXPECT_EQ(s, dict.GetStructInfo(s)->m_wStructID);
         }
         EXPECT_EQ(dict.GetStructInfoNoMapping(100), dict.GetStructInfo(100));

@@ -54,6 +54,7 @@ void CIXDict::InitSettings(unsigned short wVersion, unsigned short wBuildNo) {
 CIXDict::CIXDict(const CIXDict& other) {
     CopySettingsFrom(other);
     CopyContentFrom(other);
+    ReindexAll();
 }
 
 CIXDict& CIXDict::operator=(const CIXDict& other) {
@@ -72,6 +73,7 @@ CIXDict& CIXDict::operator=(const CIXDict& other) {
     SwapTables(m_awOrderFieldIDs, copy.m_awOrderFieldIDs);
     SwapTables(m_aExtensibleFields, copy.m_aExtensibleFields);
     CopySettingsFrom(other);
+    ReindexAll();
     return *this;
 }
 
@@ -89,6 +91,7 @@ void CIXDict::CopySettingsFrom(const CIXDict& other) {
 
 CIXDict::~CIXDict() {
     FreeAllTables();
+    FreeIndex();
 }
 
 void CIXDict::FreeAllTables() {
@@ -144,6 +147,7 @@ int CIXDict::RegisterFieldInfos(const tagFIELDINFO* pFields, long nCount, int bR
             long lCount = m_aBuildinFields.GetCount();
             std::memmove(&m_aBuildinFields[lCount], &info, sizeof(tagFIELDINFO));
             m_aBuildinFields.SetCount(lCount + 1);
+            ReindexBuildinFields(true);
         }
     }
     return 1;
@@ -169,6 +173,7 @@ int CIXDict::RegisterStructAndFields(unsigned short wStructID, tagFIELDREF* pRef
         m_aBuildinStructs.SetCount(lIndex + 1);
         m_aBuildinStructs[lIndex].m_wStructID = wStructID;
         m_aBuildinStructs[lIndex].m_pFieldRefs = nullptr;
+        ReindexBuildinStructs(true);
     }
 
     // A failing reference leaves the structure with its full count: the slots before it hold
@@ -195,6 +200,8 @@ void CIXDict::ResetDictContent(int bResetMapper) {
     rovodivur::FreeStructRefs(m_aBuildinStructs);
     m_aBuildinStructs.Zero();
     m_aBuildinFields.Zero();
+    ReindexBuildinFields(false);
+    ReindexBuildinStructs(false);
 }
 
 void CIXDict::Defragment() {
@@ -246,6 +253,8 @@ void CIXDict::Defragment() {
     if (lKept < lFields)
         std::memset(&m_aBuildinFields[lKept], 0, sizeof(tagFIELDINFO) * (lFields - lKept));
     m_aBuildinFields.SetCount(lKept);
+    ReindexBuildinFields(false);
+    ReindexBuildinStructs(false);
 
     rovodivur::RvFree(pKeep);
 }

@@ -1,5 +1,5 @@
-// CIXDict lookups: linear scans in registration order, the first match winning, and the
-// mapped lookups that ask the active mapper first.
+// CIXDict lookups: the first match in registration order (searched through the indexes of
+// IXDictIndex.cpp), and the mapped lookups that ask the active mapper first.
 #include "IXDict.h"
 
 #include <strings.h>
@@ -8,24 +8,10 @@
 
 #include "ix/IXSourceFile.h"
 
-long CIXDict::FindBuildinFieldIndex(unsigned short wStructID, unsigned short wFieldID) const {
-    const tagFIELDINFO* pFields = m_aBuildinFields.GetData();
-    for (long i = 0; i < m_aBuildinFields.GetCount(); ++i)
-        if (pFields[i].m_wStructID == wStructID && pFields[i].m_wFieldID == wFieldID) return i;
-    return -1;
-}
-
 tagFIELDINFO* CIXDict::FindBuildinFieldInfo(unsigned short wStructID,
                                             unsigned short wFieldID) const {
     long lIndex = FindBuildinFieldIndex(wStructID, wFieldID);
     return lIndex < 0 ? nullptr : m_aBuildinFields.GetData() + lIndex;
-}
-
-tagFIELDINFO* CIXDict::FindBuildinFieldInfo(unsigned short wFieldID) const {
-    tagFIELDINFO* pFields = m_aBuildinFields.GetData();
-    for (long i = 0; i < m_aBuildinFields.GetCount(); ++i)
-        if (pFields[i].m_wFieldID == wFieldID) return pFields + i;
-    return nullptr;
 }
 
 tagFIELDINFO* CIXDict::FindBuildinFieldInfoByIndex(long nIndex) const {
@@ -44,13 +30,6 @@ long CIXDict::FindAnalogousBuildinFieldIndex(tagFIELDINFO* pInfo) const {
             strncasecmp(f.m_szDesc, pInfo->m_szDesc, sizeof(f.m_szDesc)) == 0)
             return i;
     }
-    return -1;
-}
-
-long CIXDict::FindBuildinStructIndex(unsigned short wStructID) const {
-    const tagIXSTRUCTINFO* pStructs = m_aBuildinStructs.GetData();
-    for (long i = 0; i < m_aBuildinStructs.GetCount(); ++i)
-        if (pStructs[i].m_wStructID == wStructID) return i;
     return -1;
 }
 

@@ -178,6 +178,7 @@ int CIXDict::ImportFromBuf(void* const pBuf, unsigned long dwBufSize, int bNoFor
     // The trailer may be cut short (success with what was read); a complete one is followed
     // by the mapper section.
     auto consumed = [&]() {
+        ReindexAll();
         dwUsed = r.Position();
         return 1;
     };

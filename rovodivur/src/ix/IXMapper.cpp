@@ -21,33 +21,29 @@ void CIXDict::ResetMapperContent() {
     m_aMappedStructs.Zero();
     m_aStructRelocs.Zero();
     m_aMappedFields.Zero();
+    ReindexMapped(false);
 }
 
 tagFIELDINFO* CIXDict::GetMappedFieldInfo(unsigned short wStructID, unsigned short wFieldID) const {
     if (!m_bMapperActive) return nullptr;
-    tagFIELDINFO* pFields = m_aMappedFields.GetData();
-    for (long i = 0; i < m_aMappedFields.GetCount(); ++i)
-        if (pFields[i].m_wStructID == wStructID && pFields[i].m_wFieldID == wFieldID)
-            return pFields + i;
-    return nullptr;
+    const long lIndex = FindMappedFieldIndex(wStructID, wFieldID);
+    return lIndex < 0 ? nullptr : m_aMappedFields.GetData() + lIndex;
 }
 
 int CIXDict::MapMappedStructInfo(unsigned short wStructID, long nMaxRefs, tagFIELDREF* pFieldRefs,
                                  unsigned short* pwFieldIdxs, unsigned short& wFieldNum) const {
     if (!m_bMapperActive) return 0;
-    for (long i = 0; i < m_aMappedStructs.GetCount(); ++i) {
-        const tagIXSTRUCTINFO& info = m_aMappedStructs[i];
-        if (info.m_wStructID != wStructID) continue;
-        wFieldNum = info.m_wFieldNum;
-        if (info.m_wFieldNum > nMaxRefs) return 0;
-        if (info.m_wFieldNum) {
-            std::memcpy(pFieldRefs, info.m_pFieldRefs, sizeof(tagFIELDREF) * info.m_wFieldNum);
-            std::memcpy(pwFieldIdxs, m_aStructRelocs[i].m_pFieldIdx,
-                        sizeof(unsigned short) * info.m_wFieldNum);
-        }
-        return 1;
+    const long i = FindMappedStructIndex(wStructID);
+    if (i < 0) return 0;
+    const tagIXSTRUCTINFO& info = m_aMappedStructs[i];
+    wFieldNum = info.m_wFieldNum;
+    if (info.m_wFieldNum > nMaxRefs) return 0;
+    if (info.m_wFieldNum) {
+        std::memcpy(pFieldRefs, info.m_pFieldRefs, sizeof(tagFIELDREF) * info.m_wFieldNum);
+        std::memcpy(pwFieldIdxs, m_aStructRelocs[i].m_pFieldIdx,
+                    sizeof(unsigned short) * info.m_wFieldNum);
     }
-    return 0;
+    return 1;
 }
 
 void CIXDict::AppendMappedFieldInfo(tagFIELDINFO* pInfo) {
@@ -57,6 +53,7 @@ void CIXDict::AppendMappedFieldInfo(tagFIELDINFO* pInfo) {
     tagFIELDINFO* pTheFieldInfo = m_aMappedFields.AppendEmpty();
     if (!IX_VERIFY(pTheFieldInfo != nullptr, rovodivur::kExprTheFieldInfo)) return;
     *pTheFieldInfo = info;
+    ReindexMapped(true);
 }
 
 void CIXDict::AppendMappedStructInfo(unsigned short wStructID, unsigned short* pwFieldIDs,
@@ -82,7 +79,9 @@ void CIXDict::AppendMappedStructInfo(unsigned short wStructID, unsigned short* p
         IX_VERIFY(false, pszFailed);
         RvFree(pRefs);
         RvFree(pwIdx);
+        return;
     }
+    ReindexMapped(true);
 }
 
 bool CIXDict::AppendRemapRule(const tagIXREMAPSTRUCT& rule, const unsigned short* pwOrder,

@@ -127,6 +127,7 @@ int CIXDict::ImportMapperAndGetUsed(const void* pBuf, unsigned long dwBufSize,
             pwIdx[k] = w16;
         }
     }
+    ReindexMapped(false);
 
     if (HasRemapTables(wFormat)) {
         bool bRead =
