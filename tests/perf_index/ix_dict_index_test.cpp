@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "IXDict.h"
+#include "IndexTestFiles.h"
 #include "util/Alloc.h"
 
 namespace {
@@ -134,24 +135,8 @@ TEST(IXDictIndex, ImagesAndXmlImportsKeepFirstMatches) {
     back.ImportFromBuf(image.data(), used / 2, 0, 0);  // cut: whatever was read answers right
     back.ExpectFirstMatches();
 
-    std::string xml =
-        "<root><version>1.0</version><buildno>1</buildno><types><type name=\"t\" id=\"1\"/>"
-        "</types><aligns><align name=\"l\" id=\"1\"/></aligns><fields>";
-    for (int i = 1; i <= 200; ++i)
-        xml += "<field id=\"" + std::to_string(i) + "\" name=\"F" + std::to_string(i) +
-               "\" desc=\"d\" type=\"t\" align=\"l\" width=\"" + std::to_string(i) +
-               "\" hidden=\"0\" cache=\"0\"/>";
-    xml += "</fields><sessions>";
-    for (int s = 0; s < 40; ++s)
-        xml += "<session name=\"s\"><request id=\"" + std::to_string(100 + 2 * s) +
-               "\"><F1/></request><response id=\"" + std::to_string(101 + 2 * s) +
-               "\"><F2/><F200/></response></session>";
-    xml += "</sessions></root>";
-    const std::string path = std::string(ROVODIVUR_TEST_BINARY_DIR) + "/ix_index_dict.xml";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(nullptr, f);
-    std::fwrite(xml.data(), 1, xml.size(), f);
-    std::fclose(f);
+    const std::string path =
+        index_test::WriteTestFile("dict.xml", index_test::DictXml(200, 200, 40, "F199"));
     ASSERT_EQ(1, d.ImportFromXML(path.c_str()));
     d.ExpectFirstMatches();
     EXPECT_EQ(nullptr, d.FindBuildinFieldInfo(101, 3));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "IndexTestFiles.h"
 #include "KzDict.h"
 #include "util/Alloc.h"
 
@@ -40,11 +41,6 @@ IDs StructIDs(unsigned short first, int n, int repeatEvery = 0) {
     for (int i = 0; i < n; ++i)
         v.push_back(static_cast<unsigned short>(first + (repeatEvery ? i % repeatEvery : i)));
     return v;
-}
-
-std::string TestFile(const char* name) {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(ROVODIVUR_TEST_BINARY_DIR) + "/" + info->name() + "." + name;
 }
 
 // A dictionary whose lookups are checked against a linear search of its own tables.
@@ -180,27 +176,8 @@ TEST(KzDictIndex, ImagesWithRepeatedStructuresKeepFirstMatches) {
 }
 
 TEST(KzDictIndex, XmlImportKeepsFirstMatches) {
-    std::string xml =
-        "<root><version>1.0</version><buildno>1</buildno><types><type name=\"t\" id=\"1\"/>"
-        "</types><aligns><align name=\"l\" id=\"1\"/></aligns><fields>";
-    for (int i = 0; i < 300; ++i) {
-        int id = 1 + i % 250;
-        xml += "<field id=\"" + std::to_string(id) + "\" name=\"F" + std::to_string(i) +
-               "\" desc=\"d\" type=\"t\" align=\"l\" width=\"" + std::to_string(i) +
-               "\" hidden=\"0\" cache=\"0\"/>";
-    }
-    xml += "</fields><sessions>";
-    for (int s = 0; s < 40; ++s)
-        xml += "<session name=\"s\"><request id=\"" + std::to_string(100 + 2 * s) +
-               "\"><F1/></request><response id=\"" + std::to_string(101 + 2 * s) +
-               "\"><F2/><F260/></response></session>";
-    xml += "</sessions></root>";
-    const std::string path = TestFile("dict.xml");
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(nullptr, f);
-    std::fwrite(xml.data(), 1, xml.size(), f);
-    std::fclose(f);
-
+    const std::string path =
+        index_test::WriteTestFile("dict.xml", index_test::DictXml(300, 250, 40, "F260"));
     CheckedDict d;
     FillWithDuplicates(d);
     ASSERT_EQ(1, d.ImportFromXML(path.c_str()));
@@ -227,11 +204,7 @@ TEST(KzDictIndex, MapperLookupsAnswerTheFirstMappedRecord) {
     for (int s = 101; s < 160; s += 2)
         xml += "<Mapper ID=\"" + std::to_string(s) + "\" Seq=\"3,1\"/>";
     xml += "</OrdersMapper></FielderMapper>";
-    const std::string path = TestFile("mapper.xml");
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(nullptr, f);
-    std::fwrite(xml.data(), 1, xml.size(), f);
-    std::fclose(f);
+    const std::string path = index_test::WriteTestFile("mapper.xml", xml);
     ASSERT_EQ(1, d.LoadFieldsMapper(path.c_str(), 1));
 
     auto expectMapped = [](const CKzDict2& dict) {

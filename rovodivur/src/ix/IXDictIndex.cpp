@@ -18,6 +18,20 @@ long IndexedOrLinear(const FirstMatchIndex* pIndex, const void* pTable, long lCo
     return linear();
 }
 
+// The linear searches an index stands for: the first record with the key, -1 when none.
+long LinearFieldIndex(const tagFIELDINFO* pFields, long lCount, unsigned short wStructID,
+                      unsigned short wFieldID) {
+    for (long i = 0; i < lCount; ++i)
+        if (pFields[i].m_wStructID == wStructID && pFields[i].m_wFieldID == wFieldID) return i;
+    return -1;
+}
+
+long LinearStructIndex(const tagIXSTRUCTINFO* pStructs, long lCount, unsigned short wStructID) {
+    for (long i = 0; i < lCount; ++i)
+        if (pStructs[i].m_wStructID == wStructID) return i;
+    return -1;
+}
+
 // Rebuilds, or extends when only records were appended, the index of one table.
 template <class KeyAt>
 void Sync(FirstMatchIndex& index, const void* pTable, long lCount, bool bAppended, KeyAt keyAt) {
@@ -33,14 +47,9 @@ void Sync(FirstMatchIndex& index, const void* pTable, long lCount, bool bAppende
 long CIXDict::FindBuildinFieldIndex(unsigned short wStructID, unsigned short wFieldID) const {
     const tagFIELDINFO* pFields = m_aBuildinFields.GetData();
     const long lCount = m_aBuildinFields.GetCount();
-    return IndexedOrLinear(
-        m_pIndex ? &m_pIndex->buildinFieldsByKey : nullptr, pFields, lCount,
-        FieldKey(wStructID, wFieldID), [&]() -> long {
-            for (long i = 0; i < lCount; ++i)
-                if (pFields[i].m_wStructID == wStructID && pFields[i].m_wFieldID == wFieldID)
-                    return i;
-            return -1;
-        });
+    return IndexedOrLinear(m_pIndex ? &m_pIndex->buildinFieldsByKey : nullptr, pFields, lCount,
+                           FieldKey(wStructID, wFieldID),
+                           [&] { return LinearFieldIndex(pFields, lCount, wStructID, wFieldID); });
 }
 
 tagFIELDINFO* CIXDict::FindBuildinFieldInfo(unsigned short wFieldID) const {
@@ -59,35 +68,24 @@ long CIXDict::FindBuildinStructIndex(unsigned short wStructID) const {
     const tagIXSTRUCTINFO* pStructs = m_aBuildinStructs.GetData();
     const long lCount = m_aBuildinStructs.GetCount();
     return IndexedOrLinear(m_pIndex ? &m_pIndex->buildinStructs : nullptr, pStructs, lCount,
-                           wStructID, [&]() -> long {
-                               for (long i = 0; i < lCount; ++i)
-                                   if (pStructs[i].m_wStructID == wStructID) return i;
-                               return -1;
-                           });
+                           wStructID,
+                           [&] { return LinearStructIndex(pStructs, lCount, wStructID); });
 }
 
 long CIXDict::FindMappedFieldIndex(unsigned short wStructID, unsigned short wFieldID) const {
     const tagFIELDINFO* pFields = m_aMappedFields.GetData();
     const long lCount = m_aMappedFields.GetCount();
-    return IndexedOrLinear(
-        m_pIndex ? &m_pIndex->mappedFieldsByKey : nullptr, pFields, lCount,
-        FieldKey(wStructID, wFieldID), [&]() -> long {
-            for (long i = 0; i < lCount; ++i)
-                if (pFields[i].m_wStructID == wStructID && pFields[i].m_wFieldID == wFieldID)
-                    return i;
-            return -1;
-        });
+    return IndexedOrLinear(m_pIndex ? &m_pIndex->mappedFieldsByKey : nullptr, pFields, lCount,
+                           FieldKey(wStructID, wFieldID),
+                           [&] { return LinearFieldIndex(pFields, lCount, wStructID, wFieldID); });
 }
 
 long CIXDict::FindMappedStructIndex(unsigned short wStructID) const {
     const tagIXSTRUCTINFO* pStructs = m_aMappedStructs.GetData();
     const long lCount = m_aMappedStructs.GetCount();
     return IndexedOrLinear(m_pIndex ? &m_pIndex->mappedStructs : nullptr, pStructs, lCount,
-                           wStructID, [&]() -> long {
-                               for (long i = 0; i < lCount; ++i)
-                                   if (pStructs[i].m_wStructID == wStructID) return i;
-                               return -1;
-                           });
+                           wStructID,
+                           [&] { return LinearStructIndex(pStructs, lCount, wStructID); });
 }
 
 bool CIXDict::EnsureIndex(long lRecords) {
