@@ -106,6 +106,8 @@ private:
     void ReindexFields();
     void ReindexStructs();
     void FreeIndex();
+    // Whether every one of the nCount IDs names a registered field.
+    bool AllFieldsRegistered(const unsigned short* pwFieldIDs, unsigned short nCount) const;
     rovodivur::KzDictIndex* m_pIndex;
 };
 

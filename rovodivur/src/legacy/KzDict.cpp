@@ -159,10 +159,7 @@ int CKzDict::SetStruct(const unsigned short* pwStructIDs, unsigned short nCount,
 int CKzDict::SetStructField(unsigned short wStructID, const unsigned short* pwFieldIDs,
                             unsigned short nCount, int bReplace) {
     if (wStructID < kFirstStructWithFields || !pwFieldIDs || nCount == 0) return 0;
-    IdSet registered;
-    CollectFieldIDs(m_pFieldInfos, m_wFieldInfoNum, registered);
-    for (unsigned short i = 0; i < nCount; ++i)
-        if (!registered.test(pwFieldIDs[i])) return 0;
+    if (!AllFieldsRegistered(pwFieldIDs, nCount)) return 0;
     long idx = FindStructInfo(wStructID);
     if (idx < 0) return 0;
     tagKZSTRUCT_INFO& info = m_pStructInfos[idx];

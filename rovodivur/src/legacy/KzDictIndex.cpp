@@ -3,6 +3,7 @@
 #include "legacy/KzDictIndex.h"
 
 #include "KzDict.h"
+#include "legacy/KzDictTables.h"
 #include "util/Alloc.h"
 
 namespace rovodivur {
@@ -67,6 +68,21 @@ void CKzDict::ReindexStructs() {
     const tagKZSTRUCT_INFO* pStructs = m_pStructInfos;
     m_pIndex->structs.Rebuild(pStructs, m_wStructInfoNum,
                               [pStructs](std::size_t i) { return pStructs[i].m_wStructID; });
+}
+
+bool CKzDict::AllFieldsRegistered(const unsigned short* pwFieldIDs, unsigned short nCount) const {
+    if (m_pIndex && m_pIndex->fields.Covers(m_pFieldInfos, m_wFieldInfoNum)) {
+        for (unsigned short i = 0; i < nCount; ++i)
+            if (m_pIndex->fields.Find(pwFieldIDs[i]) < 0) return false;
+        return true;
+    }
+    // Without an index one pass over the table marks every registered ID.
+    rovodivur::IdSet registered;
+    for (unsigned short i = 0; i < m_wFieldInfoNum; ++i)
+        registered.set(m_pFieldInfos[i].m_wFieldID);
+    for (unsigned short i = 0; i < nCount; ++i)
+        if (!registered.test(pwFieldIDs[i])) return false;
+    return true;
 }
 
 void CKzDict::FreeIndex() {

@@ -4,6 +4,21 @@
 
 #include "KzDict.h"
 
+namespace {
+
+// A structure exists when the dictionary's own table registers it (a mapper adds none).
+// The extended dictionary answers through its index; a bare registry is searched.
+bool IsRegisteredStruct(const CKzDict& dict, unsigned short wStructID) {
+    if (const CKzDict2* pExtended = dict.GetExtended())
+        return pExtended->GetStructInfoNoMapping(wStructID) != nullptr;
+    const unsigned short nStructs = dict.GetStructNum();
+    for (unsigned short i = 0; i < nStructs; ++i)
+        if (dict.GetStructID(i) == wStructID) return true;
+    return false;
+}
+
+}  // namespace
+
 CZuVezaon::CZuVezaon(CKzDict* pDict, CKzCache* pCache, int nReserved)
     : m_pDict(pDict),
       m_pCache(pCache),
@@ -31,12 +46,7 @@ int CZuVezaon::CreateStruct(unsigned short wStructID, void* pBuffer, unsigned lo
     ResetWriteState();
     const bool bKeepStruct = wStructID != 0 && wStructID == m_strc.m_wStructID;
     if (!bKeepStruct) {
-        bool bFound = false;
-        const unsigned short nStructs = m_pDict->GetStructNum();
-        for (unsigned short i = 0; i < nStructs && !bFound; ++i) {
-            bFound = m_pDict->GetStructID(i) == wStructID;
-        }
-        if (!bFound) {
+        if (!IsRegisteredStruct(*m_pDict, wStructID)) {
             m_strc = tagZUVEZAON_STRC();
             m_dwMaxLen = 0;
             return -1;
