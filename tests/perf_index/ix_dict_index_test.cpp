@@ -14,6 +14,15 @@
 
 namespace {
 
+// Members of the packed records, copied out (a reference to one would be misaligned).
+int Width(const tagFIELDINFO* p) {
+    return p->m_wWidth;
+}
+template <class Info>
+int FieldNum(const Info* p) {
+    return p->m_wFieldNum;
+}
+
 namespace alloc_fault = rovodivur::alloc_fault;
 
 tagFIELDINFO Field(unsigned short structID, unsigned short id, int tag) {
@@ -35,10 +44,11 @@ public:
         const long nStructs = m_aBuildinStructs.GetCount();
         std::vector<std::pair<unsigned short, unsigned short>> keys = {{0, 0}, {0, 65535}, {7, 1}};
         for (long i = 0; i < nFields; ++i) {
-            keys.push_back({pFields[i].m_wStructID, pFields[i].m_wFieldID});
-            keys.push_back({0, pFields[i].m_wFieldID});
-            keys.push_back(
-                {pFields[i].m_wStructID, static_cast<unsigned short>(pFields[i].m_wFieldID + 1)});
+            // The records are packed: their members are copied out, never bound.
+            const unsigned short s = pFields[i].m_wStructID, f = pFields[i].m_wFieldID;
+            keys.push_back({s, f});
+            keys.push_back({0, f});
+            keys.push_back({s, static_cast<unsigned short>(f + 1)});
         }
         for (const auto& k : keys) {
             long byKey = -1, byID = -1;
@@ -54,8 +64,9 @@ public:
         }
         std::vector<unsigned short> structs = {0, 65535};
         for (long i = 0; i < nStructs; ++i) {
-            structs.push_back(pStructs[i].m_wStructID);
-            structs.push_back(static_cast<unsigned short>(pStructs[i].m_wStructID + 1));
+            const unsigned short id = pStructs[i].m_wStructID;
+            structs.push_back(id);
+            structs.push_back(static_cast<unsigned short>(id + 1));
         }
         for (unsigned short s : structs) {
             long first = -1;
@@ -87,11 +98,11 @@ TEST(IXDictIndex, KeysIDsAndStructuresAnswerTheirFirstRecord) {
     CheckedIXDict d;
     Fill(d);
     d.ExpectFirstMatches();
-    EXPECT_EQ(1003, d.FindBuildinFieldInfo(101, 3)->m_wWidth);
-    EXPECT_EQ(3, d.FindBuildinFieldInfo(3)->m_wWidth);  // the global one comes first
+    EXPECT_EQ(1003, Width(d.FindBuildinFieldInfo(101, 3)));
+    EXPECT_EQ(3, Width(d.FindBuildinFieldInfo(3)));  // the global one comes first
     EXPECT_EQ(nullptr, d.FindBuildinFieldInfo(105, 3));
     EXPECT_EQ(nullptr, d.GetFieldInfoWithMap(105, 3, 1));  // no fall-back to the global field
-    EXPECT_EQ(3, d.FindBuildinStructInfo(299)->m_wFieldNum);
+    EXPECT_EQ(3, FieldNum(d.FindBuildinStructInfo(299)));
 }
 
 TEST(IXDictIndex, ReplacementsPruningResetAndCopiesKeepFirstMatches) {
@@ -101,7 +112,7 @@ TEST(IXDictIndex, ReplacementsPruningResetAndCopiesKeepFirstMatches) {
     ASSERT_EQ(0, d.RegisterFieldInfos(&again, 1, 0));  // a registered key is refused
     ASSERT_EQ(1, d.RegisterFieldInfos(&again, 1, 1));  // or replaced in place
     d.ExpectFirstMatches();
-    EXPECT_EQ(77, d.FindBuildinFieldInfo(101, 7)->m_wWidth);
+    EXPECT_EQ(77, Width(d.FindBuildinFieldInfo(101, 7)));
     tagFIELDREF refs[] = {{0, 9, 0}};
     ASSERT_EQ(1, d.RegisterStructAndFields(150, refs, 1, 1));
     d.ExpectFirstMatches();
@@ -109,7 +120,7 @@ TEST(IXDictIndex, ReplacementsPruningResetAndCopiesKeepFirstMatches) {
     CheckedIXDict copy;
     static_cast<CIXDict&>(copy) = d;
     copy.ExpectFirstMatches();
-    EXPECT_EQ(77, copy.FindBuildinFieldInfo(101, 7)->m_wWidth);
+    EXPECT_EQ(77, Width(copy.FindBuildinFieldInfo(101, 7)));
 
     d.Defragment();
     d.ExpectFirstMatches();
@@ -131,7 +142,7 @@ TEST(IXDictIndex, ImagesAndXmlImportsKeepFirstMatches) {
     CheckedIXDict back;
     ASSERT_EQ(1, back.ImportFromBuf(image.data(), used, 0, 0));
     back.ExpectFirstMatches();
-    EXPECT_EQ(2003, back.FindBuildinFieldInfo(103, 3)->m_wWidth);
+    EXPECT_EQ(2003, Width(back.FindBuildinFieldInfo(103, 3)));
     back.ImportFromBuf(image.data(), used / 2, 0, 0);  // cut: whatever was read answers right
     back.ExpectFirstMatches();
 
@@ -140,7 +151,7 @@ TEST(IXDictIndex, ImagesAndXmlImportsKeepFirstMatches) {
     ASSERT_EQ(1, d.ImportFromXML(path.c_str()));
     d.ExpectFirstMatches();
     EXPECT_EQ(nullptr, d.FindBuildinFieldInfo(101, 3));
-    EXPECT_EQ(2, d.FindBuildinStructInfo(179)->m_wFieldNum);
+    EXPECT_EQ(2, FieldNum(d.FindBuildinStructInfo(179)));
 }
 
 TEST(IXDictIndex, AnIndexThatCannotBeBuiltFallsBackToTheLinearSearch) {
@@ -155,7 +166,7 @@ TEST(IXDictIndex, AnIndexThatCannotBeBuiltFallsBackToTheLinearSearch) {
         alloc_fault::Disarm();
         d.ExpectFirstMatches();
         if (ok) {
-            EXPECT_EQ(50, d.FindBuildinFieldInfo(0, 50)->m_wWidth);
+            EXPECT_EQ(50, Width(d.FindBuildinFieldInfo(0, 50)));
         }
         if (!triggered) break;
         ASSERT_LT(n, 100);

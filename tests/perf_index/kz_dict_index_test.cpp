@@ -14,6 +14,15 @@
 
 namespace {
 
+// Members of the packed records, copied out (a reference to one would be misaligned).
+int Width(const tagFIELDINFO* p) {
+    return p->m_wWidth;
+}
+template <class Info>
+int FieldNum(const Info* p) {
+    return p->m_wFieldNum;
+}
+
 namespace alloc_fault = rovodivur::alloc_fault;
 using IDs = std::vector<unsigned short>;
 
@@ -52,12 +61,14 @@ public:
     void ExpectFirstMatches() const {
         std::vector<unsigned short> probe = {0, 1, 65535};
         for (unsigned short i = 0; i < m_wFieldInfoNum; ++i) {
-            probe.push_back(m_pFieldInfos[i].m_wFieldID);
-            probe.push_back(static_cast<unsigned short>(m_pFieldInfos[i].m_wFieldID + 1));
+            const unsigned short id = m_pFieldInfos[i].m_wFieldID;  // packed: copied out
+            probe.push_back(id);
+            probe.push_back(static_cast<unsigned short>(id + 1));
         }
         for (unsigned short i = 0; i < m_wStructInfoNum; ++i) {
-            probe.push_back(m_pStructInfos[i].m_wStructID);
-            probe.push_back(static_cast<unsigned short>(m_pStructInfos[i].m_wStructID + 1));
+            const unsigned short id = m_pStructInfos[i].m_wStructID;
+            probe.push_back(id);
+            probe.push_back(static_cast<unsigned short>(id + 1));
         }
         for (unsigned short id : probe) {
             ASSERT_EQ(LinearField(id), GetFieldInfoNoMapping(id)) << "field " << id;
@@ -95,10 +106,10 @@ TEST(KzDictIndex, DuplicatesAnswerTheirFirstRecord) {
     CheckedDict d;
     FillWithDuplicates(d);
     d.ExpectFirstMatches();
-    EXPECT_EQ(6, d.GetFieldInfo(7)->m_wWidth);      // record 6, not its twin 206
-    EXPECT_EQ(199, d.GetFieldInfo(200)->m_wWidth);  // only once
+    EXPECT_EQ(6, Width(d.GetFieldInfo(7)));      // record 6, not its twin 206
+    EXPECT_EQ(199, Width(d.GetFieldInfo(200)));  // only once
     EXPECT_EQ(nullptr, d.GetFieldInfo(201));
-    EXPECT_EQ(4, d.GetStructInfo(101)->m_wFieldNum);
+    EXPECT_EQ(4, FieldNum(d.GetStructInfo(101)));
 }
 
 TEST(KzDictIndex, AppendsOverridesAndReplacementsKeepFirstMatches) {
@@ -107,15 +118,15 @@ TEST(KzDictIndex, AppendsOverridesAndReplacementsKeepFirstMatches) {
     std::vector<tagFIELDINFO> more = Fields(1000, 40, 1, 30);  // duplicates inside the array
     ASSERT_EQ(1, d.RegisterFieldInfoNonStd(more.data(), 40));
     d.ExpectFirstMatches();
-    EXPECT_EQ(0, d.GetFieldInfo(1000)->m_wWidth);
+    EXPECT_EQ(0, Width(d.GetFieldInfo(1000)));
     ASSERT_EQ(0, d.RegisterCacheFields(more.data(), 1));  // already registered: nothing added
     d.ExpectFirstMatches();
 
     tagFIELDINFO over = Field(7, 999);
     ASSERT_EQ(1, d.OverrideFieldInfo(&over, 1));
     d.ExpectFirstMatches();
-    EXPECT_EQ(999, d.GetFieldInfo(7)->m_wWidth);
-    EXPECT_EQ(206, d.GetFieldInfoNoMapping(7)[200].m_wWidth);  // the twin stays
+    EXPECT_EQ(999, Width(d.GetFieldInfo(7)));
+    EXPECT_EQ(206, Width(d.GetFieldInfoNoMapping(7) + 200));  // the twin stays
 
     IDs extra = StructIDs(5000, 30, 20);
     ASSERT_EQ(1, d.RegisterStructNonStd(extra.data(), 30));
@@ -169,7 +180,7 @@ TEST(KzDictIndex, ImagesWithRepeatedStructuresKeepFirstMatches) {
     CheckedDict back;
     ASSERT_EQ(1, back.ImportCommon(image.data(), len));
     back.ExpectFirstMatches();
-    EXPECT_EQ(4, back.GetStructInfo(101)->m_wFieldNum);
+    EXPECT_EQ(4, FieldNum(back.GetStructInfo(101)));
     // A cut image fails part-way: whatever was read is still answered correctly.
     ASSERT_EQ(0, back.ImportCommon(image.data(), len / 2));
     back.ExpectFirstMatches();
@@ -182,8 +193,8 @@ TEST(KzDictIndex, XmlImportKeepsFirstMatches) {
     FillWithDuplicates(d);
     ASSERT_EQ(1, d.ImportFromXML(path.c_str()));
     d.ExpectFirstMatches();
-    EXPECT_EQ(0, d.GetFieldInfo(1)->m_wWidth);
-    EXPECT_EQ(2, d.GetStructInfo(103)->m_wFieldNum);
+    EXPECT_EQ(0, Width(d.GetFieldInfo(1)));
+    EXPECT_EQ(2, FieldNum(d.GetStructInfo(103)));
 }
 
 TEST(KzDictIndex, MapperLookupsAnswerTheFirstMappedRecord) {
@@ -221,7 +232,7 @@ TEST(KzDictIndex, MapperLookupsAnswerTheFirstMappedRecord) {
             EXPECT_EQ(3, dict.GetFieldNum(s));
             EXPECT_EQ((IDs{3, 1, 2}),
                       (IDs{dict.GetFieldID(s, 0), dict.GetFieldID(s, 1), dict.GetFieldID(s, 2)}));
-            EXPECT_EQ(s, dict.GetStructInfo(s)->m_wStructID);
+            EXPECT_EQ(s, static_cast<unsigned short>(dict.GetStructInfo(s)->m_wStructID));
         }
         EXPECT_EQ(dict.GetStructInfoNoMapping(100), dict.GetStructInfo(100));
     };
@@ -255,7 +266,7 @@ TEST(KzDictIndex, AnIndexThatCannotBeBuiltFallsBackToTheLinearSearch) {
         alloc_fault::Disarm();
         d.ExpectFirstMatches();
         if (fieldsOk) {
-            EXPECT_EQ(6, d.GetFieldInfo(7)->m_wWidth);
+            EXPECT_EQ(6, Width(d.GetFieldInfo(7)));
         }
         if (structsOk) {
             EXPECT_NE(nullptr, d.GetStructInfo(199));
