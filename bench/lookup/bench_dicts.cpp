@@ -20,10 +20,10 @@ std::vector<tagFIELDINFO> Fields(int nFields) {
 }
 
 std::vector<unsigned short> StructFields(int s, int nFields) {
+    // Ten consecutive IDs from a run of ten chosen by s: the first is the one cache field.
+    const int first = 1 + (s * 7919) % (nFields / kStructFields) * kStructFields;
     std::vector<unsigned short> ids;
-    for (int k = 0; k < kStructFields; ++k)
-        ids.push_back(
-            static_cast<unsigned short>(1 + (s * 7919 + k * (nFields / kStructFields)) % nFields));
+    for (int k = 0; k < kStructFields; ++k) ids.push_back(static_cast<unsigned short>(first + k));
     return ids;
 }
 

@@ -1,7 +1,7 @@
 // Dictionaries of a given size for the lookup and import benchmarks: nFields fields with
-// IDs 1..nFields (every tenth a cache field) and nStructs structures 100, 101, ... in
-// request/answer pairs of ten fields each, spread over the whole field range so that
-// lookups reach every part of the tables.
+// IDs 1..nFields (IDs 1, 11, 21, ... are cache fields) and nStructs structures 100, 101, ...
+// in request/answer pairs of ten fields each (one of them a cache field), spread over the
+// whole field range so that lookups reach every part of the tables.
 #ifndef ROVODIVUR_BENCH_LOOKUP_DICTS_H
 #define ROVODIVUR_BENCH_LOOKUP_DICTS_H
 

@@ -86,9 +86,13 @@ void BM_LegacyCreateStruct(benchmark::State& state) {
     }
 }
 
-// Answers of every answer structure with one line of values, read back by the client,
-// whose cache object keeps the cache fields.
+// Answers of 25 answer structures spread over the dictionary, one line of values each, read
+// back by the client, whose cache object keeps the cache fields. The same number of messages
+// in both sizes: only the dictionary grows.
+constexpr int kSampledAnswers = 25;
+
 struct Answers {
+    std::vector<unsigned short> structs;
     std::vector<std::vector<char>> texts;
 };
 
@@ -96,10 +100,11 @@ const Answers& LegacyAnswers(CKzDict2& dict, int nFields, int nStructs) {
     static std::map<std::pair<int, int>, Answers> all;
     Answers& a = all[{nFields, nStructs}];
     if (a.texts.empty()) {
-        for (int s = 0; s < nStructs / 2; ++s) {
+        for (int s = 0; s < kSampledAnswers; ++s) {
             std::vector<char> buf(4096);
             CZuVezaon msg(&dict);
-            msg.CreateStruct(AnswerAt(s, nStructs), buf.data(), buf.size());
+            a.structs.push_back(AnswerAt(s * (nStructs / 2) / kSampledAnswers, nStructs));
+            msg.CreateStruct(a.structs.back(), buf.data(), buf.size());
             msg.InitBuffer();
             for (int f = 0; f < kStructFields; ++f) msg.AddItemValue("value", 0);
             msg.AddLine();
@@ -120,8 +125,7 @@ void BM_LegacyExtractCache(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t s = k % texts.size();
         CZuVezaon msg(&dict, &cache);
-        msg.CreateStructToRead(AnswerAt(static_cast<long>(s), Structs(state)), texts[s].data(),
-                               texts[s].size());
+        msg.CreateStructToRead(answers.structs[s], texts[s].data(), texts[s].size());
         benchmark::DoNotOptimize(msg.ExtractCacheField());
         ++k;
     }
@@ -134,17 +138,16 @@ void BM_LegacyFillCache(benchmark::State& state) {
     CKzCache cache;
     for (std::size_t s = 0; s < texts.size(); ++s) {
         CZuVezaon msg(&dict, &cache);
-        msg.CreateStructToRead(AnswerAt(static_cast<long>(s), Structs(state)), texts[s].data(),
-                               texts[s].size());
+        msg.CreateStructToRead(answers.structs[s], texts[s].data(), texts[s].size());
         msg.ExtractCacheField();
     }
     std::vector<char> buf(4096);
     long k = 0;
     for (auto _ : state) {
-        // The request of answer k: the cache fields it shares are filled in.
+        // The request of a sampled answer: the cache fields it shares are filled in.
         CZuVezaon msg(&dict, &cache);
-        msg.CreateStruct(static_cast<unsigned short>(AnswerAt(k, Structs(state)) - 1), buf.data(),
-                         buf.size());
+        msg.CreateStruct(static_cast<unsigned short>(answers.structs[k % kSampledAnswers] - 1),
+                         buf.data(), buf.size());
         msg.InitBuffer();
         benchmark::DoNotOptimize(msg.FillCacheAndAddLine());
         ++k;

@@ -16,6 +16,10 @@
 // Opaque iteration position of CKzCache.
 struct __POSITION;
 
+namespace rovodivur {
+class FirstMatchIndex;
+}
+
 #pragma pack(push, 1)
 
 // One cache item; the value belongs to the cache and is null when the length is 0.
@@ -60,6 +64,10 @@ protected:
 private:
     void FreeItems();
     bool CopyFrom(const CKzCache& other);
+    // The items' first-match index by field ID (KzDictIndexCache.cpp), so that a cache of
+    // many fields answers as fast as one of few; null until the cache is large enough.
+    void ReindexItems(bool bAppended);
+    rovodivur::FirstMatchIndex* m_pIndex;
 };
 
 class ROVODIVUR_API CKzCookies {

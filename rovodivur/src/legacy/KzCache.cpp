@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "legacy/KzDictIndex.h"
 #include "util/Alloc.h"
 
 using rovodivur::RvAllocArray;
@@ -28,10 +29,12 @@ unsigned char* CopyValue(const unsigned char* pData, unsigned short nLen) {
 
 }  // namespace
 
-CKzCache::CKzCache() : m_pItems(0), m_wItemNum(0), m_wItemAlloc(0) {}
+CKzCache::CKzCache() : m_pItems(0), m_wItemNum(0), m_wItemAlloc(0), m_pIndex(0) {}
 
-CKzCache::CKzCache(const CKzCache& other) : m_pItems(0), m_wItemNum(0), m_wItemAlloc(0) {
+CKzCache::CKzCache(const CKzCache& other)
+    : m_pItems(0), m_wItemNum(0), m_wItemAlloc(0), m_pIndex(0) {
     CopyFrom(other);
+    ReindexItems(false);
 }
 
 CKzCache& CKzCache::operator=(const CKzCache& other) {
@@ -44,11 +47,13 @@ CKzCache& CKzCache::operator=(const CKzCache& other) {
     m_wItemAlloc = copy.m_wItemAlloc;
     copy.m_pItems = 0;
     copy.m_wItemNum = copy.m_wItemAlloc = 0;
+    ReindexItems(false);
     return *this;
 }
 
 CKzCache::~CKzCache() {
     FreeItems();
+    rovodivur::RvDelete(m_pIndex);
 }
 
 void CKzCache::FreeItems() {
@@ -56,6 +61,7 @@ void CKzCache::FreeItems() {
     RvFree(m_pItems);
     m_pItems = 0;
     m_wItemNum = m_wItemAlloc = 0;
+    ReindexItems(false);
 }
 
 bool CKzCache::CopyFrom(const CKzCache& other) {
@@ -82,6 +88,7 @@ bool CKzCache::CopyFrom(const CKzCache& other) {
 }
 
 long CKzCache::FindCacheItem(unsigned short wFieldID) const {
+    if (m_pIndex && m_pIndex->Covers(m_pItems, m_wItemNum)) return m_pIndex->Find(wFieldID);
     for (unsigned i = 0; i < m_wItemNum; ++i) {
         if (m_pItems[i].m_wFieldID == wFieldID) return static_cast<long>(i);
     }
@@ -107,7 +114,9 @@ long CKzCache::FindOrAllocCacheItem(unsigned short wFieldID) {
     tagKZCACHE_STRC& item = m_pItems[m_wItemNum];
     item = tagKZCACHE_STRC();
     item.m_wFieldID = wFieldID;
-    return m_wItemNum++;
+    const long index = m_wItemNum++;
+    ReindexItems(true);
+    return index;
 }
 
 int CKzCache::SetCacheItemAsBinary(unsigned short wFieldID, unsigned char* const pData,
