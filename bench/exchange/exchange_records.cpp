@@ -46,18 +46,11 @@ const std::vector<Record>& Records() {
     return records;
 }
 
-std::size_t TotalFieldBytes() {
-    static const std::size_t total = [] {
-        std::size_t n = 0;
-        for (const Record& r : Records())
-            for (const std::string& f : r.fields) n += f.size();
-        return n;
-    }();
-    return total;
-}
-
-void CheckReadBack(benchmark::State& state, std::size_t bytesRead) {
-    if (bytesRead != TotalFieldBytes()) state.SkipWithError("the read-back missed field bytes");
+bool SameAsRecord(int r, const ReadArea& area) {
+    const Record& record = Records()[static_cast<std::size_t>(r)];
+    for (int f = 0; f < kFields; ++f)
+        if (record.fields[f] != area.fields[f]) return false;
+    return true;
 }
 
 void ReportRecords(benchmark::State& state) {

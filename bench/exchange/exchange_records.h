@@ -31,16 +31,21 @@ struct Record {
 };
 
 const std::vector<Record>& Records();
-// Bytes of all fields of all records, the figure a complete read-back must reach.
-std::size_t TotalFieldBytes();
 
 // One record's fields as the caller receives them.
 struct ReadArea {
     char fields[kFields][80];
 };
 
-// Fails the benchmark unless the read-back reached every byte of every field.
-void CheckReadBack(benchmark::State& state, std::size_t bytesRead);
+// Whether record r was read back exactly.
+bool SameAsRecord(int r, const ReadArea& area);
+
+// What the timed read does with each record read back: it keeps it from being optimised
+// away. The check after the timed loop compares every record instead.
+inline bool KeepRecord(int, const ReadArea& area) {
+    benchmark::DoNotOptimize(area);
+    return true;
+}
 
 // Records per second of the whole write + read of the answer.
 void ReportRecords(benchmark::State& state);

@@ -70,33 +70,36 @@ unsigned long Write(CIXDict& dict, Variant v, unsigned long dwVersion,
     return pkg.GetUsedBufferLen();
 }
 
-std::size_t Read(CIXDict& dict, Variant v, std::vector<unsigned char>& buf, unsigned long used) {
+template <class PerRecord>
+bool Read(CIXDict& dict, Variant v, std::vector<unsigned char>& buf, unsigned long used,
+          PerRecord perRecord) {
     NodeAnswer pkg(&dict);
-    if (!pkg.CreateStructToNodeRead(kAnswerID, buf.data(), used)) return 0;
+    if (!pkg.CreateStructToNodeRead(kAnswerID, buf.data(), used)) return false;
     ReadArea area;
-    std::size_t bytes = 0;
     for (int l = 0; l < kRecords; ++l) {
         for (int f = 0; f < kFields; ++f) {
             const char* p = pkg.GetItemValue(
                 static_cast<unsigned short>(f), area.fields[f], sizeof area.fields[f],
                 v == Variant::kSecret && f == kSecretField, static_cast<unsigned long>(-1));
-            if (p) bytes += std::strlen(area.fields[f]);
+            if (!p) return false;
         }
-        benchmark::DoNotOptimize(area);
+        if (!perRecord(l, area)) return false;
         pkg.MoveNext();
     }
-    return bytes;
+    return true;
 }
 
 void BM_ExchangeIX(benchmark::State& state, unsigned long dwVersion, Variant v) {
     CIXDict& dict = Dict(v);
     std::vector<unsigned char> buf(static_cast<std::size_t>(kRecords) * 400 + 4096);
-    std::size_t bytes = 0;
+    bool complete = true;
     for (auto _ : state) {
         const unsigned long used = Write(dict, v, dwVersion, buf);
-        bytes = used ? Read(dict, v, buf, used) : 0;
+        complete = used && Read(dict, v, buf, used, KeepRecord) && complete;
     }
-    CheckReadBack(state, bytes);
+    const unsigned long used = Write(dict, v, dwVersion, buf);
+    if (!complete || !used || !Read(dict, v, buf, used, SameAsRecord))
+        state.SkipWithError("the answer was not read back exactly");
     ReportRecords(state);
 }
 

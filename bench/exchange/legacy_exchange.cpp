@@ -47,33 +47,36 @@ unsigned long Write(CKzDict2& dict, Variant v, std::vector<char>& buf) {
     return msg.GetLastFatalError() ? 0 : msg.GetUsedBufferLen();
 }
 
-std::size_t Read(CKzDict2& dict, Variant v, std::vector<char>& buf, unsigned long used) {
+template <class PerRecord>
+bool Read(CKzDict2& dict, Variant v, std::vector<char>& buf, unsigned long used,
+          PerRecord perRecord) {
     CZuVezaon msg(&dict);
-    if (msg.CreateStructToRead(kAnswerID, buf.data(), used) != 0) return 0;
+    if (msg.CreateStructToRead(kAnswerID, buf.data(), used) != 0) return false;
     ReadArea area;
-    std::size_t bytes = 0;
     for (int l = 0; l < kRecords; ++l) {
         for (int f = 0; f < kFields; ++f) {
             const char* p =
                 msg.GetItemValue(static_cast<unsigned short>(f), area.fields[f],
                                  sizeof area.fields[f], v == Variant::kSecret && f == kSecretField);
-            if (p) bytes += std::strlen(area.fields[f]);
+            if (!p) return false;
         }
-        benchmark::DoNotOptimize(area);
+        if (!perRecord(l, area)) return false;
         msg.MoveNext();
     }
-    return bytes;
+    return true;
 }
 
 void BM_ExchangeLegacy(benchmark::State& state, Variant v) {
     CKzDict2& dict = Dict(v);
     std::vector<char> buf(static_cast<std::size_t>(kRecords) * 400 + 4096);
-    std::size_t bytes = 0;
+    bool complete = true;
     for (auto _ : state) {
         const unsigned long used = Write(dict, v, buf);
-        bytes = used ? Read(dict, v, buf, used) : 0;
+        complete = used && Read(dict, v, buf, used, KeepRecord) && complete;
     }
-    CheckReadBack(state, bytes);
+    const unsigned long used = Write(dict, v, buf);
+    if (!complete || !used || !Read(dict, v, buf, used, SameAsRecord))
+        state.SkipWithError("the answer was not read back exactly");
     ReportRecords(state);
 }
 
