@@ -97,23 +97,10 @@ TEST_F(AllocFaultTest, FailedCopiesAreEmptyAndFailedAssignmentsChangeNothing) {
     EXPECT_EQ((IDs{101, 100}), ShownList(target, 11));
 }
 
-// Same structures with the same lists (the dictionary's own records).
-bool SameStructures(const CKzDict2& a, const CKzDict2& b) {
-    if (a.GetStructNum() != b.GetStructNum()) return false;
-    for (unsigned short i = 0; i < a.GetStructNum(); ++i)
-        if (a.GetStructID(i) != b.GetStructID(i) ||
-            OwnList(a, a.GetStructID(i)) != OwnList(b, b.GetStructID(i)))
-            return false;
-    return true;
-}
-
 TEST_F(AllocFaultTest, FailedLoadsReportFailure) {
-    // A lookup index that cannot be had only costs speed: that import succeeds in full.
-    CKzDict2 full;
-    ASSERT_EQ(1, full.ImportFromXML(ExamplePath("trading_session.xml").c_str()));
     FailEachAllocation(
         [&] { return m_dict.ImportFromXML(ExamplePath("trading_session.xml").c_str()); },
-        [&](int r) { EXPECT_TRUE(r == 0 || SameStructures(m_dict, full)); });
+        [](int r) { EXPECT_EQ(0, r); });
     ASSERT_EQ(1, m_dict.ImportFromXML(ExamplePath("dictionary.xml").c_str()));
     FailEachAllocation(
         [&] { return m_dict.LoadFieldsMapper(ExamplePath("fields_mapper.xml").c_str(), 1); },

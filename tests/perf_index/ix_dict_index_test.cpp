@@ -158,6 +158,7 @@ TEST(IXDictIndex, AnIndexThatCannotBeBuiltFallsBackToTheLinearSearch) {
     for (long n = 0;; ++n) {
         CheckedIXDict d;
         alloc_fault::FailAfter(n, true);
+        alloc_fault::IncludeOptional(true);  // the indexes' memory fails too
         std::vector<tagFIELDINFO> fields;
         for (int i = 1; i <= 100; ++i)
             fields.push_back(Field(0, static_cast<unsigned short>(i), i));

@@ -76,6 +76,7 @@ TEST(KzCacheIndex, AnIndexThatCannotBeBuiltFallsBackToTheLinearSearch) {
         CKzCache cache;
         std::vector<unsigned short> order;
         alloc_fault::FailAfter(n, true);
+        alloc_fault::IncludeOptional(true);  // the indexes' memory fails too
         bool all = true;
         for (int i = 0; i < 100 && all; ++i) {
             unsigned char v = static_cast<unsigned char>(i);

@@ -260,6 +260,7 @@ TEST(KzDictIndex, AnIndexThatCannotBeBuiltFallsBackToTheLinearSearch) {
     for (long n = 0;; ++n) {
         CheckedDict d;
         alloc_fault::FailAfter(n, true);
+        alloc_fault::IncludeOptional(true);  // the indexes' memory fails too
         int fieldsOk = d.RegisterFieldInfo(fields.data(), 300);
         int structsOk = d.RegisterStruct(structs.data(), 120);
         const bool triggered = alloc_fault::Triggered();

@@ -90,7 +90,7 @@ long CIXDict::FindMappedStructIndex(unsigned short wStructID) const {
 
 bool CIXDict::EnsureIndex(long lRecords) {
     if (!m_pIndex && lRecords >= static_cast<long>(FirstMatchIndex::kMinIndexedCount))
-        m_pIndex = rovodivur::RvNew<rovodivur::IXDictIndex>();
+        m_pIndex = rovodivur::RvNewOptional<rovodivur::IXDictIndex>();
     return m_pIndex != nullptr;
 }
 

@@ -23,7 +23,7 @@ void FirstMatchIndex::Clear() {
 bool FirstMatchIndex::Allocate(std::size_t n) {
     std::size_t nSlots = 32;
     while (nSlots < 2 * n) nSlots *= 2;
-    m_pSlots = RvAllocArray<Slot>(nSlots);
+    m_pSlots = RvAllocOptionalArray<Slot>(nSlots);
     if (!m_pSlots) return false;
     for (std::size_t i = 0; i < nSlots; ++i) m_pSlots[i].pos = kEmpty;
     m_nMask = nSlots - 1;
@@ -52,7 +52,7 @@ long CKzDict::FindStructInfo(unsigned short wStructID) const {
 
 bool CKzDict::EnsureIndex(unsigned short nRecords) {
     if (!m_pIndex && nRecords >= rovodivur::FirstMatchIndex::kMinIndexedCount)
-        m_pIndex = rovodivur::RvNew<KzDictIndex>();
+        m_pIndex = rovodivur::RvNewOptional<KzDictIndex>();
     return m_pIndex != nullptr;
 }
 

@@ -7,7 +7,7 @@
 void CKzCache::ReindexItems(bool bAppended) {
     if (!m_pIndex) {
         if (m_wItemNum < rovodivur::FirstMatchIndex::kMinIndexedCount) return;
-        m_pIndex = rovodivur::RvNew<rovodivur::FirstMatchIndex>();
+        m_pIndex = rovodivur::RvNewOptional<rovodivur::FirstMatchIndex>();
         if (!m_pIndex) return;
     }
     const tagKZCACHE_STRC* pItems = m_pItems;

@@ -13,6 +13,7 @@ std::atomic<long> g_allowed{0};
 std::atomic<long> g_count{0};
 std::atomic<bool> g_once{false};
 std::atomic<bool> g_triggered{false};
+std::atomic<bool> g_includeOptional{false};
 
 bool InjectFailure() {
     long n = g_count.fetch_add(1, std::memory_order_relaxed);
@@ -45,6 +46,11 @@ void* RvRealloc(void* p, std::size_t n) {
     return std::realloc(p, n ? n : 1);
 }
 
+void* RvMallocOptional(std::size_t n) {
+    if (g_includeOptional.load(std::memory_order_relaxed) && ShouldFail()) return nullptr;
+    return std::malloc(n ? n : 1);
+}
+
 void RvFree(void* p) { std::free(p); }
 
 namespace alloc_fault {
@@ -59,7 +65,9 @@ void Disarm() {
     g_armed.store(false, std::memory_order_relaxed);
     g_count.store(0, std::memory_order_relaxed);
     g_triggered.store(false, std::memory_order_relaxed);
+    g_includeOptional.store(false, std::memory_order_relaxed);
 }
+void IncludeOptional(bool bInclude) { g_includeOptional.store(bInclude, std::memory_order_relaxed); }
 long AllocationCount() { return g_count.load(std::memory_order_relaxed); }
 bool Triggered() { return g_triggered.load(std::memory_order_relaxed); }
 }  // namespace alloc_fault

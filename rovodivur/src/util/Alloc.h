@@ -40,6 +40,26 @@ void RvDelete(T* p) {
     RvFree(p);
 }
 
+// Memory a caller can do without, such as a lookup index that only makes lookups faster: null
+// on failure like RvMalloc, and the caller then works without it. Fault injection leaves these
+// allocations alone (they neither fail nor count) unless alloc_fault::IncludeOptional(true),
+// so that a sweep over an operation's allocations sees exactly the ones it must survive, while
+// the do-without paths can still be tested.
+void* RvMallocOptional(std::size_t n);
+
+template <class T>
+T* RvAllocOptionalArray(std::size_t count) {
+    if (count > static_cast<std::size_t>(-1) / sizeof(T)) return nullptr;
+    return static_cast<T*>(RvMallocOptional(count * sizeof(T)));
+}
+
+template <class T, class... Args>
+T* RvNewOptional(Args&&... args) {
+    void* p = RvMallocOptional(sizeof(T));
+    if (!p) return nullptr;
+    return new (p) T(std::forward<Args>(args)...);
+}
+
 // Fault injection, for tests. After FailAfter(n, once), the next n allocations succeed; then
 // every allocation fails (once == false) or only the next one (once == true). Disarm() ends
 // it. AllocationCount() counts the allocation calls made since FailAfter while armed.
@@ -48,6 +68,8 @@ void FailAfter(long n, bool once = false);
 void Disarm();
 long AllocationCount();
 bool Triggered();  // true once an injected failure has happened since FailAfter
+// Optional allocations take part in the injection too, until Disarm().
+void IncludeOptional(bool bInclude);
 }  // namespace alloc_fault
 
 }  // namespace rovodivur
