@@ -1,5 +1,5 @@
-// Files the index tests import: an XML dictionary of many fields and structures, written
-// under the test binary directory.
+// What the index tests share: the files they import (an XML dictionary of many fields and
+// structures, written under the test binary directory) and readers of packed members.
 #ifndef ROVODIVUR_TESTS_PERF_INDEX_FILES_H
 #define ROVODIVUR_TESTS_PERF_INDEX_FILES_H
 
@@ -8,7 +8,18 @@
 #include <cstdio>
 #include <string>
 
+#include "ROVodiVurRecords.h"
+
 namespace index_test {
+
+// Members of the packed records, copied out (a reference to one would be misaligned).
+inline int Width(const tagFIELDINFO* p) {
+    return p->m_wWidth;
+}
+template <class Info>
+int FieldNum(const Info* p) {
+    return p->m_wFieldNum;
+}
 
 // Writes text to a file named after the running test; returns the path.
 inline std::string WriteTestFile(const char* name, const std::string& text) {

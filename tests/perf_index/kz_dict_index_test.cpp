@@ -14,15 +14,8 @@
 
 namespace {
 
-// Members of the packed records, copied out (a reference to one would be misaligned).
-int Width(const tagFIELDINFO* p) {
-    return p->m_wWidth;
-}
-template <class Info>
-int FieldNum(const Info* p) {
-    return p->m_wFieldNum;
-}
-
+using index_test::FieldNum;
+using index_test::Width;
 namespace alloc_fault = rovodivur::alloc_fault;
 using IDs = std::vector<unsigned short>;
 
