@@ -6,8 +6,8 @@
 
 #include "IXCommon.h"
 #include "ix/IXPackageLimits.h"
+#include "legacy/AttachTrailer.h"
 #include "legacy/ErrorTexts.h"
-#include "util/ByteOrder.h"
 #include "util/LineScan.h"
 
 using namespace rovodivur;
@@ -15,9 +15,18 @@ using namespace rovodivur;
 namespace {
 
 constexpr unsigned long kLineEndLen = 2;
-// Attachment trailer: the text's NUL, the data, a 32-bit little-endian length, 0x0C.
-constexpr unsigned long kAttachTrailerLen = 6;
-constexpr unsigned char kAttachMark = 0x0C;
+
+// The attachment length of a text whose final NUL stands at dwUsed. A trailer whose length
+// leaves no room for the text's own NUL in front of the attachment is no attachment at all.
+bool FindTrailerBehindText(const unsigned char* pBuf, unsigned long dwUsed,
+                           unsigned long& dwLen) {
+    unsigned long dwFound = 0;
+    if (dwUsed < kAttachTrailerLen || !FindAttachTrailer(pBuf, dwUsed + 1, dwFound) ||
+        dwFound > dwUsed - kAttachTrailerLen)
+        return false;
+    dwLen = dwFound;
+    return true;
+}
 
 }  // namespace
 
@@ -155,20 +164,15 @@ int CIXCommon::AddEOLTag() {
 }
 
 unsigned long CIXCommon::AttachDataLen() const {
-    if (!m_bHasAttachArea || !m_pBuffer || m_dwUsedLen < kAttachTrailerLen ||
-        m_pBuffer[m_dwUsedLen - 1] != kAttachMark)
-        return 0;
-    const unsigned long dwLen = DecodeFixed32(m_pBuffer + m_dwUsedLen - 5);
-    return dwLen > m_dwUsedLen - kAttachTrailerLen ? 0 : dwLen;
+    unsigned long dwLen = 0;
+    return m_bHasAttachArea && FindTrailerBehindText(m_pBuffer, m_dwUsedLen, dwLen) ? dwLen : 0;
 }
 
-// A trailer whose length does not fit the text is no attachment at all.
 unsigned long CIXCommon::AttachAreaLen() const {
-    if (!m_bHasAttachArea || !m_pBuffer || m_dwUsedLen < kAttachTrailerLen ||
-        m_pBuffer[m_dwUsedLen - 1] != kAttachMark ||
-        DecodeFixed32(m_pBuffer + m_dwUsedLen - 5) > m_dwUsedLen - kAttachTrailerLen)
-        return 0;
-    return AttachDataLen() + kAttachTrailerLen;
+    unsigned long dwLen = 0;
+    return m_bHasAttachArea && FindTrailerBehindText(m_pBuffer, m_dwUsedLen, dwLen)
+               ? dwLen + kAttachTrailerLen
+               : 0;
 }
 
 // The text's NUL; an empty attachment's trailer counts too, so that a walk over the lines
