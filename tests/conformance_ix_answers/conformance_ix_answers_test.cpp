@@ -25,6 +25,14 @@ const char kAnswerText[] = "0||1|||\r\na|b|\r\n";  // 15 bytes, content from off
 class AnswerConformance : public ::testing::Test {
 protected:
     AnswerConformance() { ixpkg::FillExampleDict(m_dict); }
+    // A version 1 answer of structure 4201 with the one line "a|b|", not yet finished.
+    void Answer(unsigned char* pBuf, unsigned long dwSize) {
+        ASSERT_EQ(1, m_pkg.CreateStructToHostWrite(4201, pBuf, dwSize, 0x11, 0));
+        ASSERT_EQ(1, m_pkg.InitBuffer());
+        ASSERT_EQ(1, m_pkg.AddItemValue("a", 0));
+        ASSERT_EQ(1, m_pkg.AddItemValue("b", 0));
+        ASSERT_EQ(1, m_pkg.AddEOL());
+    }
     CIXDict m_dict;
     Package m_pkg{&m_dict, static_cast<CKzCache*>(nullptr), 0};
 };
@@ -107,11 +115,7 @@ TEST_F(AnswerConformance, LastAnswerAttachmentThatFits) {
     };
     for (const Case& c : cases) {
         unsigned char buf[64] = {};
-        ASSERT_EQ(1, m_pkg.CreateStructToHostWrite(4201, buf, sizeof(buf), 0x11, 0));
-        ASSERT_EQ(1, m_pkg.InitBuffer());
-        ASSERT_EQ(1, m_pkg.AddItemValue("a", 0));
-        ASSERT_EQ(1, m_pkg.AddItemValue("b", 0));
-        ASSERT_EQ(1, m_pkg.AddEOL());
+        ASSERT_NO_FATAL_FAILURE(Answer(buf, sizeof(buf)));
         std::string data(c.wLen, 'd');
         EXPECT_EQ(1, m_pkg.SetAttachAndReturn(0, "ok", 1, nullptr, 0, nullptr,
                                               reinterpret_cast<unsigned char*>(&data[0]),
@@ -126,11 +130,7 @@ TEST_F(AnswerConformance, LastAnswerAttachmentThatFits) {
 // earlier one.
 TEST_F(AnswerConformance, SummaryWrittenTwiceInsertsTwoLines) {
     unsigned char buf[256] = {};
-    ASSERT_EQ(1, m_pkg.CreateStructToHostWrite(4201, buf, sizeof(buf), 0x11, 0));
-    ASSERT_EQ(1, m_pkg.InitBuffer());
-    ASSERT_EQ(1, m_pkg.AddItemValue("a", 0));
-    ASSERT_EQ(1, m_pkg.AddItemValue("b", 0));
-    ASSERT_EQ(1, m_pkg.AddEOL());
+    ASSERT_NO_FATAL_FAILURE(Answer(buf, sizeof(buf)));
     ASSERT_EQ(1, m_pkg.SetReturn(0, "one", 1));
     ASSERT_EQ(1, m_pkg.SetReturn(1, "two", 2));
     EXPECT_EQ("1|two|2|||\r\n0|one|1|||\r\na|b|\r\n", m_pkg.Text());
