@@ -8,6 +8,7 @@
 #include "KzCache.h"
 #include "ix_answers_support.h"
 
+using ixans::CachedValue;
 using ixans::Package;
 using ixans::Received;
 using ixpkg::FillExampleDict;
@@ -16,13 +17,6 @@ namespace {
 
 // A version 1 answer of structure 4203 (fields 101, 102 and the cache field 103).
 const char kAnswer4203[] = "0||1|1=a&2=b||\r\nc1|n1|acct1|\r\nc2|n2|acct2|\r\n";
-
-std::string CacheValue(const CKzCache& cache, unsigned short wFieldID) {
-    unsigned char out[64];
-    unsigned short wLen = 0;
-    if (!cache.GetCacheItemAsBinary(wFieldID, sizeof(out), out, &wLen)) return "<absent>";
-    return std::string(reinterpret_cast<char*>(out), wLen);
-}
 
 std::vector<unsigned short> CacheIDs(const CKzCache& cache) {
     std::vector<unsigned short> ids;
@@ -50,8 +44,8 @@ TEST_F(CacheItems, ReadingAnAnswerKeepsItsCookiesInTheCacheObject) {
     Package node(&m_dict, &m_cache, 0);
     ASSERT_EQ(1, node.CreateStructToNodeRead(4203, text.data(), text.used()));
     EXPECT_EQ((std::vector<unsigned short>{1, 2}), CacheIDs(m_cache));
-    EXPECT_EQ("a", CacheValue(m_cache, 1));
-    EXPECT_EQ("b", CacheValue(m_cache, 2));
+    EXPECT_EQ("a", CachedValue(m_cache, 1));
+    EXPECT_EQ("b", CachedValue(m_cache, 2));
     EXPECT_EQ(node.HardLineOffset(1), node.LineOffset());
 }
 
@@ -73,9 +67,9 @@ TEST_F(CacheItems, CookiePartsWithoutValueMarkAreSkipped) {
     Package node(&m_dict, &m_cache, 0);
     ASSERT_EQ(1, node.CreateStructToNodeRead(4203, text.data(), text.used()));
     EXPECT_EQ((std::vector<unsigned short>{0, 7, 12}), CacheIDs(m_cache));
-    EXPECT_EQ("x", CacheValue(m_cache, 0));
-    EXPECT_EQ("", CacheValue(m_cache, 7));
-    EXPECT_EQ("a=b", CacheValue(m_cache, 12));
+    EXPECT_EQ("x", CachedValue(m_cache, 0));
+    EXPECT_EQ("", CachedValue(m_cache, 7));
+    EXPECT_EQ("a=b", CachedValue(m_cache, 12));
 }
 
 TEST_F(CacheItems, SavingCacheFieldsOfTheCurrentLine) {
@@ -86,7 +80,7 @@ TEST_F(CacheItems, SavingCacheFieldsOfTheCurrentLine) {
     ASSERT_EQ(1, node.MoveNext());
     ASSERT_EQ(1, node.SaveCacheFields());
     EXPECT_EQ((std::vector<unsigned short>{103}), CacheIDs(m_cache));
-    EXPECT_EQ("acct2", CacheValue(m_cache, 103));
+    EXPECT_EQ("acct2", CachedValue(m_cache, 103));
     EXPECT_EQ(std::string("\x67\x00\x05\x00" "acct2", 9), Bytes(m_raw, node.GetCacheUsed()));
 }
 

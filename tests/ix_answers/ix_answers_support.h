@@ -46,6 +46,14 @@ inline std::string WithAttachment(const std::string& text, const std::string& da
     return text + std::string(1, '\0') + data + Le32(static_cast<uint32_t>(data.size())) + "\x0C";
 }
 
+// The item a cache object holds for a field; "<absent>" when it holds none.
+inline std::string CachedValue(const CKzCache& cache, unsigned short wFieldID) {
+    unsigned char out[64];
+    unsigned short wLen = 0;
+    if (!cache.GetCacheItemAsBinary(wFieldID, sizeof(out), out, &wLen)) return "<absent>";
+    return std::string(reinterpret_cast<char*>(out), wLen);
+}
+
 // A received block of bytes (they may hold NULs) and its final NUL.
 inline Received ReceivedBytes(const std::string& bytes) {
     Received r("");
