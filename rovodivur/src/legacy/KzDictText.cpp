@@ -57,6 +57,16 @@ int CompareNoCase(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
+int CompareNoCase(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        unsigned char ca = static_cast<unsigned char>(AsciiLower(*a));
+        unsigned char cb = static_cast<unsigned char>(AsciiLower(*b));
+        // The end (0) of the shorter text sorts first, as the shorter view does.
+        if (ca != cb) return ca < cb ? -1 : 1;
+        if (ca == 0) return 0;
+    }
+}
+
 void CopyCaption(char (&szDesc)[21], const char* pszText) {
     std::size_t n = 0;
     while (n < sizeof(szDesc) - 1 && pszText[n] != '\0') ++n;

@@ -22,6 +22,9 @@ int CompareNoCase(std::string_view a, std::string_view b);
 inline bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && CompareNoCase(a, b) == 0;
 }
+// The same order for NUL-terminated texts, walked once (no length taken first): the sort and
+// search of thousands of field names compare each pair in a few bytes.
+int CompareNoCase(const char* a, const char* b);
 
 // The low 16 or 8 bits of a number read from a text: what a member of that width keeps.
 inline unsigned short Low16(long v) {

@@ -139,7 +139,7 @@ const tagFIELDINFO* DictFileFields::Find(const char* pszName) const {
     const unsigned short* p = std::lower_bound(
         pBegin, pEnd, pszName,
         [names](unsigned short i, const char* key) { return CompareNoCase(names[i], key) < 0; });
-    if (p == pEnd || !EqualsNoCase(names[*p], pszName)) return nullptr;
+    if (p == pEnd || CompareNoCase(names[*p], pszName) != 0) return nullptr;
     return &m_pInfos[*p];
 }
 
