@@ -34,11 +34,11 @@ std::string MakeDictionary() {
                "\"/>\r\n";
     xml += "  </aligns>\r\n  <fields>\r\n";
     for (int i = 0; i < kFields; ++i) {
-        xml += "    <field id=\"" + std::to_string(100 + i) + "\" name=\"FIELD_" + std::to_string(i) +
-               "\" desc=\"\xD7\xD6\xB6\xCE description " + std::to_string(i) + "\" type=\"" +
-               types[i % 8] + "\" align=\"" + aligns[i % 3] + "\" width=\"" +
-               std::to_string(4 + i % 20) + "\" hidden=\"" + std::to_string(i % 2) +
-               "\" cache=\"" + std::to_string(i % 5 == 0) + "\"/>\r\n";
+        xml += "    <field id=\"" + std::to_string(100 + i) + "\" name=\"FIELD_" +
+               std::to_string(i) + "\" desc=\"\xD7\xD6\xB6\xCE description " + std::to_string(i) +
+               "\" type=\"" + types[i % 8] + "\" align=\"" + aligns[i % 3] + "\" width=\"" +
+               std::to_string(4 + i % 20) + "\" hidden=\"" + std::to_string(i % 2) + "\" cache=\"" +
+               std::to_string(i % 5 == 0) + "\"/>\r\n";
     }
     xml += "  </fields>\r\n  <sessions>\r\n";
     for (int s = 0; s < kSessions; ++s) {
@@ -103,7 +103,8 @@ void PugiInSitu(benchmark::State& state, unsigned int options) {
     pugi::xml_document doc;
     for (auto _ : state) {
         std::memcpy(buffer.data(), text.data(), text.size());
-        pugi::xml_parse_result result = doc.load_buffer_inplace(buffer.data(), buffer.size(), options);
+        pugi::xml_parse_result result =
+            doc.load_buffer_inplace(buffer.data(), buffer.size(), options);
         benchmark::DoNotOptimize(result.status);
         if (!result) state.SkipWithError("load failed");
     }
@@ -111,7 +112,9 @@ void PugiInSitu(benchmark::State& state, unsigned int options) {
 }
 
 // Default options: entities, line ends and attribute blanks are normalised.
-void BM_pugixml_InSitu_Default(benchmark::State& state) { PugiInSitu(state, pugi::parse_default); }
+void BM_pugixml_InSitu_Default(benchmark::State& state) {
+    PugiInSitu(state, pugi::parse_default);
+}
 BENCHMARK(BM_pugixml_InSitu_Default)->Unit(benchmark::kMicrosecond);
 
 // Minimal options plus declarations: raw bytes, like CXMLDocument.

@@ -66,8 +66,7 @@ public:
     CIXDict* GetDict() const { return m_pDict; }
     void SetCache(CKzCache* pCache) { m_pCache = pCache; }
     CKzCache* GetCacheInst() const { return m_pCache; }
-    void SetCache(unsigned char* pCacheBuf, unsigned long dwCacheBufMax,
-                  unsigned long dwCacheUsed);
+    void SetCache(unsigned char* pCacheBuf, unsigned long dwCacheBufMax, unsigned long dwCacheUsed);
     unsigned char* GetCacheBuf() const { return m_pCacheBuf; }
     unsigned long GetCacheBufMax() const { return m_dwCacheBufMax; }
     unsigned long GetCacheUsed() const { return m_dwCacheUsed; }
@@ -78,16 +77,13 @@ public:
     // NUL) or for writing (mode 2). Reading parses the header and the field tag once and makes
     // the first content line current.
     int CreateStructAs(unsigned short wStructID, unsigned char* pBuf, unsigned long dwUsed,
-                       unsigned long dwSize, unsigned long dwToDoMode,
-                       unsigned long dwPkgFormat);
+                       unsigned long dwSize, unsigned long dwToDoMode, unsigned long dwPkgFormat);
     int CreateStructToNodeWrite(unsigned short wStructID, unsigned char* pBuf,
                                 unsigned long dwSize);
-    int CreateStructToHostRead(unsigned short wStructID, unsigned char* pBuf,
-                               unsigned long dwSize);
-    int CreateStructToHostWrite(unsigned short wStructID, unsigned char* pBuf,
-                                unsigned long dwSize, unsigned long dwPkgFormat, int bKeepStruct);
-    int CreateStructToNodeRead(unsigned short wStructID, unsigned char* pBuf,
-                               unsigned long dwSize);
+    int CreateStructToHostRead(unsigned short wStructID, unsigned char* pBuf, unsigned long dwSize);
+    int CreateStructToHostWrite(unsigned short wStructID, unsigned char* pBuf, unsigned long dwSize,
+                                unsigned long dwPkgFormat, int bKeepStruct);
+    int CreateStructToNodeRead(unsigned short wStructID, unsigned char* pBuf, unsigned long dwSize);
     int CreateStructToRSWrite(unsigned short wStructID, unsigned char* pBuf, unsigned long dwSize,
                               int bCopyEnv, CIXCommon* pSrc);
     int CreateStructToRSRead(unsigned short wStructID, unsigned char* pBuf, unsigned long dwSize,
@@ -146,8 +142,8 @@ public:
     int SetItemFlagValue(const char* pszKey, unsigned char cValue);
     int SetItemLongValue(unsigned short wFieldID, long lValue);
     int SetItemLongValue(const char* pszKey, long lValue);
-    int SetItemBinaryValue(unsigned short wFieldID, unsigned char* const pData,
-                           unsigned short wLen, int bEncrypt, int bBase64);
+    int SetItemBinaryValue(unsigned short wFieldID, unsigned char* const pData, unsigned short wLen,
+                           int bEncrypt, int bBase64);
     int SetItemBinaryValue(const char* pszKey, unsigned char* const pData, unsigned short wLen,
                            int bEncrypt, int bBase64);
     int SetItemIXCommonValue(unsigned short wFieldID, CIXCommon* pInner);
@@ -156,8 +152,8 @@ public:
     // ---- Reading, by external index, field ID or key ----
     // dwLineOffset ULONG_MAX reads the current line; any other value is the offset of the
     // start of the line to read.
-    const char* GetItemValue(unsigned short nIndex, char* pBuf, unsigned short nSize,
-                             int bSecret, unsigned long dwLineOffset);
+    const char* GetItemValue(unsigned short nIndex, char* pBuf, unsigned short nSize, int bSecret,
+                             unsigned long dwLineOffset);
     const char* GetItemValueFromID(unsigned short wFieldID, char* pBuf, unsigned short nSize,
                                    int bSecret, unsigned long dwLineOffset);
     const char* GetItemValueFromKey(const char* pszKey, char* pBuf, unsigned short nSize,
@@ -179,9 +175,9 @@ public:
     int GetItemBinaryValue(unsigned short nIndex, unsigned short nSize, unsigned char* pOut,
                            unsigned short* pwLen, int bDecrypt, int bBase64,
                            unsigned long dwLineOffset);
-    int GetItemBinaryValueFromID(unsigned short wFieldID, unsigned short nSize,
-                                 unsigned char* pOut, unsigned short* pwLen, int bDecrypt,
-                                 int bBase64, unsigned long dwLineOffset);
+    int GetItemBinaryValueFromID(unsigned short wFieldID, unsigned short nSize, unsigned char* pOut,
+                                 unsigned short* pwLen, int bDecrypt, int bBase64,
+                                 unsigned long dwLineOffset);
     int GetItemBinaryValueFromKey(const char* pszKey, unsigned short nSize, unsigned char* pOut,
                                   unsigned short* pwLen, int bDecrypt, int bBase64,
                                   unsigned long dwLineOffset);
@@ -190,8 +186,8 @@ public:
     // ID 0 or 1242, or an absent field or key) reads the standard three-field form.
     int GetItemIXCommonValue(unsigned short nIndex, unsigned short wStructID, int bCopyEnv,
                              CIXCommon* pInner);
-    int GetItemIXCommonValueFromID(unsigned short wFieldID, unsigned short wStructID,
-                                   int bCopyEnv, CIXCommon* pInner);
+    int GetItemIXCommonValueFromID(unsigned short wFieldID, unsigned short wStructID, int bCopyEnv,
+                                   CIXCommon* pInner);
     int GetItemIXCommonValueFromKey(const char* pszKey, unsigned short wStructID, int bCopyEnv,
                                     CIXCommon* pInner);
     static void FreeIXCommonValue(CIXCommon* pInner);
@@ -225,9 +221,9 @@ public:
                    const char* pszNextPageId);
     int SetReturn3(long nRetNo, const char* pszErrmsg, long nTotal, const char* pszCookies,
                    long nCookiesLen, const char* pszNextPageId);
-    int SetAttachAndReturn(long nRetNo, const char* pszErrmsg, long nTotal,
-                           const char* pszCookies, long nCookiesLen, const char* pszNextPageId,
-                           unsigned char* pData, unsigned short wLen);
+    int SetAttachAndReturn(long nRetNo, const char* pszErrmsg, long nTotal, const char* pszCookies,
+                           long nCookiesLen, const char* pszNextPageId, unsigned char* pData,
+                           unsigned short wLen);
 
     // ---- Reading the summary, the content and the attachment ----
     // -1 (return number) and 0 (total) for a request or an unreadable value; the text readers
@@ -326,8 +322,7 @@ protected:
     int SetItemRawBinaryValueByID(unsigned short wFieldID, unsigned char* const pData,
                                   unsigned short wLen, int bEncrypt, int bBase64, int bCodePage);
     int SetItemRawBinaryValueByKey(const char* pszKey, unsigned char* const pData,
-                                   unsigned short wLen, int bEncrypt, int bBase64,
-                                   int bCodePage);
+                                   unsigned short wLen, int bEncrypt, int bBase64, int bCodePage);
     int SetItemRawBinaryValueByExtIndex(unsigned short nIndex, unsigned char* const pData,
                                         unsigned short wLen, int bEncrypt, int bBase64,
                                         int bCodePage);
@@ -340,21 +335,19 @@ protected:
     int GetItemRawBinaryValueFromID(unsigned short wFieldID, unsigned short nSize,
                                     unsigned char* pOut, unsigned short* pwLen, int bDecrypt,
                                     int bBase64, unsigned long dwLineOffset, int bCodePage);
-    int GetItemRawBinaryValueFromKey(const char* pszKey, unsigned short nSize,
-                                     unsigned char* pOut, unsigned short* pwLen, int bDecrypt,
-                                     int bBase64, unsigned long dwLineOffset, int bCodePage);
+    int GetItemRawBinaryValueFromKey(const char* pszKey, unsigned short nSize, unsigned char* pOut,
+                                     unsigned short* pwLen, int bDecrypt, int bBase64,
+                                     unsigned long dwLineOffset, int bCodePage);
     const char* GetItemRawTextValueByExtIndex(unsigned short nIndex, char* pBuf,
                                               unsigned short nSize, int bSecret,
                                               unsigned long dwLineOffset, int bCodePage);
     const char* GetItemRawTextValueByPhyIndex(unsigned short wPhyIndex, char* pBuf,
                                               unsigned short nSize, int bSecret,
                                               unsigned long dwLineOffset, int bCodePage);
-    const char* GetItemRawTextValueFromID(unsigned short wFieldID, char* pBuf,
-                                          unsigned short nSize, int bSecret,
-                                          unsigned long dwLineOffset, int bCodePage);
+    const char* GetItemRawTextValueFromID(unsigned short wFieldID, char* pBuf, unsigned short nSize,
+                                          int bSecret, unsigned long dwLineOffset, int bCodePage);
     const char* GetItemRawTextValueFromKey(const char* pszKey, char* pBuf, unsigned short nSize,
-                                           int bSecret, unsigned long dwLineOffset,
-                                           int bCodePage);
+                                           int bSecret, unsigned long dwLineOffset, int bCodePage);
 
     // Converts the first nLen bytes of pszText in place (capacity nSize) between the bound
     // dictionary's user and data code pages; returns the new length.
@@ -451,9 +444,8 @@ private:
     int GetItemRawBinaryValueIfFound(unsigned short nIndex, unsigned short nSize,
                                      unsigned char* pOut, unsigned short* pwLen, int bDecrypt,
                                      int bBase64, unsigned long dwLineOffset, int bCodePage);
-    const char* GetItemRawTextValueIfFound(unsigned short nIndex, char* pBuf,
-                                           unsigned short nSize, int bSecret,
-                                           unsigned long dwLineOffset, int bCodePage);
+    const char* GetItemRawTextValueIfFound(unsigned short nIndex, char* pBuf, unsigned short nSize,
+                                           int bSecret, unsigned long dwLineOffset, int bCodePage);
 
     // The package buffer was allocated by a nested read and is freed by FreeIXCommonValue.
     int m_bOwnsNestedBuffer;

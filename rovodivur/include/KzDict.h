@@ -15,7 +15,7 @@
 namespace rovodivur {
 class CFielderMapper;
 struct KzDictIndex;
-}
+}  // namespace rovodivur
 
 class CKzDict2;
 

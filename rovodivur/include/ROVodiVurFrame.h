@@ -19,8 +19,7 @@ extern "C" {
 // never closed by the library and must stay open while it is set.
 ROVODIVUR_API void ROVodiVurRedirect(FILE* pStream);
 // printf-style; at most 4095 characters are kept, no line end is added.
-ROVODIVUR_API void ROVodiVurTrace(const char* pszFormat, ...)
-    __attribute__((format(printf, 1, 2)));
+ROVODIVUR_API void ROVodiVurTrace(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 // Shows "FILE:%s LINE:%d EXCEPTION: %s" under the caption "ASSERT" (informative only).
 ROVODIVUR_API void ROVodiVurAssertEx(const char* pszFile, long nLine, const char* pszExpr);
 // The same under the caption "CLIBVERIFY"; failed internal consistency checks report here.

@@ -51,14 +51,14 @@ struct tagIXSTRUCTINFO {
 
 // Plain records of the client product: opaque byte blocks of fixed size that the library
 // passes around and copies whole; no operation reads their members.
-#define ROVODIVUR_PLAIN_RECORD(NAME, SIZE)        \
-    struct ROVODIVUR_API NAME {                   \
-        unsigned char m_abData[SIZE];             \
+#define ROVODIVUR_PLAIN_RECORD(NAME, SIZE) \
+    struct ROVODIVUR_API NAME {            \
+        unsigned char m_abData[SIZE];      \
     }
-#define ROVODIVUR_ZEROED_PLAIN_RECORD(NAME, SIZE)                 \
-    struct ROVODIVUR_API NAME {                                   \
-        unsigned char m_abData[SIZE];                             \
-        NAME() { memset(m_abData, 0, sizeof(m_abData)); }         \
+#define ROVODIVUR_ZEROED_PLAIN_RECORD(NAME, SIZE)         \
+    struct ROVODIVUR_API NAME {                           \
+        unsigned char m_abData[SIZE];                     \
+        NAME() { memset(m_abData, 0, sizeof(m_abData)); } \
     }
 
 ROVODIVUR_PLAIN_RECORD(tagHQINFO, 118);

@@ -121,7 +121,8 @@ TEST(IXDictFaults, ArrayGrowth) {
                          unsigned short item = 5;
                          return static_cast<long>(f.a.Append(item));
                      },
-                     unchanged, [](FullArray& f, long r) {
+                     unchanged,
+                     [](FullArray& f, long r) {
                          EXPECT_EQ(1, r);
                          EXPECT_EQ(5, f.a[4]);
                      }));
@@ -163,7 +164,8 @@ TEST(IXDictFaults, Registrations) {
                          for (unsigned short id = 200; id < 400; ++id) more.push_back(Field(id));
                          return f.dict.RegisterFieldInfos(more.data(), 200, 0);
                      },
-                     unchanged, [](ExampleDict& f, int r) {
+                     unchanged,
+                     [](ExampleDict& f, int r) {
                          EXPECT_EQ(1, r);
                          EXPECT_NE(nullptr, f.dict.FindBuildinFieldInfo(0, 399));
                      }));
@@ -244,21 +246,21 @@ void ExpectFailedImportsReusable(Import import, long nMinAllocations) {
     ExampleDict reference;
     EXPECT_EQ(1, import(reference.dict));
     const std::vector<unsigned char> expected = reference.dict.State();
-    EXPECT_GE(ForEachInjectedFailure<ExampleDict>(
-                  [&](ExampleDict& f) { return import(f.dict); },
-                  [&](ExampleDict& f, int r, const Injection&) {
-                      EXPECT_EQ(0, r);
-                      EXPECT_EQ(f.dict.MappedStructCount(), f.dict.RelocCount());
-                      f.dict.ResetDictContent(1);
-                      EXPECT_EQ(0, f.dict.GetBuildinStructNum());
-                      f.dict.UpdateDictFormat(4);
-                      EXPECT_EQ(1, import(f.dict));
-                      EXPECT_EQ(expected, f.dict.State());
-                  },
-                  [&](ExampleDict& f, int r) {
-                      EXPECT_EQ(1, r);
-                      EXPECT_EQ(expected, f.dict.State());
-                  }),
+    EXPECT_GE(ForEachInjectedFailure<ExampleDict>([&](ExampleDict& f) { return import(f.dict); },
+                                                  [&](ExampleDict& f, int r, const Injection&) {
+                                                      EXPECT_EQ(0, r);
+                                                      EXPECT_EQ(f.dict.MappedStructCount(),
+                                                                f.dict.RelocCount());
+                                                      f.dict.ResetDictContent(1);
+                                                      EXPECT_EQ(0, f.dict.GetBuildinStructNum());
+                                                      f.dict.UpdateDictFormat(4);
+                                                      EXPECT_EQ(1, import(f.dict));
+                                                      EXPECT_EQ(expected, f.dict.State());
+                                                  },
+                                                  [&](ExampleDict& f, int r) {
+                                                      EXPECT_EQ(1, r);
+                                                      EXPECT_EQ(expected, f.dict.State());
+                                                  }),
               nMinAllocations);
 }
 

@@ -32,9 +32,9 @@ std::string LargeText() {
 
 std::string ReadText(Package& pkg, unsigned short nIndex, int bSecret) {
     std::vector<char> out(1 << 16);
-    const char* p = pkg.GetItemValue(nIndex, out.data(),
-                                     static_cast<unsigned short>(out.size() - 1), bSecret,
-                                     ixpkg::kCurrentLine);
+    const char* p =
+        pkg.GetItemValue(nIndex, out.data(), static_cast<unsigned short>(out.size() - 1), bSecret,
+                         ixpkg::kCurrentLine);
     return p ? std::string(p) : std::string("<absent>");
 }
 
@@ -59,30 +59,42 @@ TEST(IXPkgFaults, CreatorsThatBuildDescriptors) {
         bool bReports;  // descriptors come from the dictionary
     };
     const std::vector<Creator> creators = {
-        {"node write", [](PackageFixture& f) {
+        {"node write",
+         [](PackageFixture& f) {
              return f.pkg.CreateStructToNodeWrite(4200, f.buffer.data(), f.buffer.size());
-         }, true},
-        {"host write v1", [](PackageFixture& f) {
+         },
+         true},
+        {"host write v1",
+         [](PackageFixture& f) {
              return f.pkg.CreateStructToHostWrite(4201, f.buffer.data(), f.buffer.size(), 1, 0);
-         }, true},
-        {"host write v2", [](PackageFixture& f) {
+         },
+         true},
+        {"host write v2",
+         [](PackageFixture& f) {
              return f.pkg.CreateStructToHostWrite(4201, f.buffer.data(), f.buffer.size(), 2, 0);
-         }, true},
-        {"host read v1", [](PackageFixture& f) {
+         },
+         true},
+        {"host read v1",
+         [](PackageFixture& f) {
              Received text(kV1Request);
              f.buffer.assign(text.bytes.begin(), text.bytes.end());
              return f.pkg.CreateStructToHostRead(4200, f.buffer.data(), text.used());
-         }, true},
-        {"node read v1", [](PackageFixture& f) {
+         },
+         true},
+        {"node read v1",
+         [](PackageFixture& f) {
              Received text(kV1Answer);
              f.buffer.assign(text.bytes.begin(), text.bytes.end());
              return f.pkg.CreateStructToNodeRead(4201, f.buffer.data(), text.used());
-         }, true},
-        {"node read v2 field tag", [](PackageFixture& f) {
+         },
+         true},
+        {"node read v2 field tag",
+         [](PackageFixture& f) {
              Received text(kV2Answer);
              f.buffer.assign(text.bytes.begin(), text.bytes.end());
              return f.pkg.CreateStructToNodeRead(4201, f.buffer.data(), text.used());
-         }, false},
+         },
+         false},
     };
     for (const Creator& c : creators) {
         SCOPED_TRACE(c.pszName);
@@ -195,21 +207,20 @@ TEST(IXPkgFaults, LargeSecretAndCodePageValues) {
                       }),
                   2);
         using SetWriter = WriterOf<false>;
-        EXPECT_GE(ForEachInjectedFailure<SetWriter>(
-                      [&](SetWriter& f) {
-                          return f.pkg.SetItemValue(102, c.text.c_str(), c.bSecret);
-                      },
-                      [&](SetWriter& f, int r, const Injection&) {
-                          EXPECT_EQ(0, r);
-                          EXPECT_EQ(kWorkingAreaFatal, f.pkg.GetFatalError());
-                          EXPECT_EQ(f.before, f.pkg.Text());
-                      },
-                      [&](SetWriter& f, int r) {
-                          EXPECT_EQ(1, r);
-                          EXPECT_EQ(0u, f.pkg.GetFatalError());
-                          EXPECT_GT(f.pkg.Text().size(), c.text.size());
-                      }),
-                  3);
+        EXPECT_GE(
+            ForEachInjectedFailure<SetWriter>(
+                [&](SetWriter& f) { return f.pkg.SetItemValue(102, c.text.c_str(), c.bSecret); },
+                [&](SetWriter& f, int r, const Injection&) {
+                    EXPECT_EQ(0, r);
+                    EXPECT_EQ(kWorkingAreaFatal, f.pkg.GetFatalError());
+                    EXPECT_EQ(f.before, f.pkg.Text());
+                },
+                [&](SetWriter& f, int r) {
+                    EXPECT_EQ(1, r);
+                    EXPECT_EQ(0u, f.pkg.GetFatalError());
+                    EXPECT_GT(f.pkg.Text().size(), c.text.size());
+                }),
+            3);
     }
 }
 
@@ -244,8 +255,8 @@ struct Nested : PackageFixture {
     Received text{""};
     std::string sent;
     Nested() {
-        EXPECT_EQ(1, inner.CreateStructToHostWrite(4201, innerBuffer.data(), innerBuffer.size(),
-                                                   2, 0));
+        EXPECT_EQ(
+            1, inner.CreateStructToHostWrite(4201, innerBuffer.data(), innerBuffer.size(), 2, 0));
         EXPECT_EQ(1, inner.InitBuffer());
         EXPECT_EQ(1, inner.AddItemValue("x|y", 0));
         EXPECT_EQ(1, inner.AddItemValue("z", 0));
@@ -265,21 +276,20 @@ struct Nested : PackageFixture {
 };
 
 TEST(IXPkgFaults, GetItemIXCommonValue) {
-    EXPECT_GE(ForEachInjectedFailure<Nested>(
-                  [](Nested& f) {
-                      return f.pkg.GetItemIXCommonValueFromID(1242, 0, 0, &f.received);
-                  },
-                  [](Nested& f, int r, const Injection&) {
-                      EXPECT_EQ(0, r);
-                      EXPECT_EQ(nullptr, f.received.GetBuffer());
-                      EXPECT_EQ(f.sent, f.pkg.Text());
-                      EXPECT_EQ(1, f.pkg.GetItemIXCommonValueFromID(1242, 0, 0, &f.received));
-                  },
-                  [](Nested& f, int r) {
-                      EXPECT_EQ(1, r);
-                      EXPECT_EQ(f.inner.Text(), f.received.Text());
-                  }),
-              1);
+    EXPECT_GE(
+        ForEachInjectedFailure<Nested>(
+            [](Nested& f) { return f.pkg.GetItemIXCommonValueFromID(1242, 0, 0, &f.received); },
+            [](Nested& f, int r, const Injection&) {
+                EXPECT_EQ(0, r);
+                EXPECT_EQ(nullptr, f.received.GetBuffer());
+                EXPECT_EQ(f.sent, f.pkg.Text());
+                EXPECT_EQ(1, f.pkg.GetItemIXCommonValueFromID(1242, 0, 0, &f.received));
+            },
+            [](Nested& f, int r) {
+                EXPECT_EQ(1, r);
+                EXPECT_EQ(f.inner.Text(), f.received.Text());
+            }),
+        1);
 }
 
 // A received answer with its descriptors, read as a matrix or copied.
@@ -292,21 +302,21 @@ struct Reader : PackageFixture {
 };
 
 TEST(IXPkgFaults, MatrixView) {
-    EXPECT_EQ(1, ForEachInjectedFailure<Reader>(
-                     [](Reader& f) { return f.pkg.ConvertMatrix(); },
-                     [](Reader& f, int r, const Injection&) {
-                         // No matrix, and the text can still be read line by line.
-                         EXPECT_EQ(0, r);
-                         EXPECT_EQ(nullptr, f.pkg[0]);
-                         EXPECT_EQ(0ul, f.pkg.GetMatrixRowNum());
-                         EXPECT_EQ("x", ReadText(f.pkg, 0, 0));
-                         EXPECT_EQ(1, f.pkg.ConvertMatrix());
-                         EXPECT_STREQ("w", f.pkg[1][1]);
-                     },
-                     [](Reader& f, int r) {
-                         EXPECT_EQ(1, r);
-                         EXPECT_STREQ("z", f.pkg[1][0]);
-                     }));
+    EXPECT_EQ(1, ForEachInjectedFailure<Reader>([](Reader& f) { return f.pkg.ConvertMatrix(); },
+                                                [](Reader& f, int r, const Injection&) {
+                                                    // No matrix, and the text can still be read
+                                                    // line by line.
+                                                    EXPECT_EQ(0, r);
+                                                    EXPECT_EQ(nullptr, f.pkg[0]);
+                                                    EXPECT_EQ(0ul, f.pkg.GetMatrixRowNum());
+                                                    EXPECT_EQ("x", ReadText(f.pkg, 0, 0));
+                                                    EXPECT_EQ(1, f.pkg.ConvertMatrix());
+                                                    EXPECT_STREQ("w", f.pkg[1][1]);
+                                                },
+                                                [](Reader& f, int r) {
+                                                    EXPECT_EQ(1, r);
+                                                    EXPECT_STREQ("z", f.pkg[1][0]);
+                                                }));
 }
 
 TEST(IXPkgFaults, Copies) {
@@ -333,14 +343,14 @@ TEST(IXPkgFaults, Copies) {
 }
 
 TEST(IXPkgFaults, MergeAllocatesNothing) {
-    EXPECT_EQ(0, ForEachInjectedFailure<Reader>(
-                     [](Reader& f) {
-                         std::vector<unsigned char> target(f.pkg.CalcLengthToMerge(1));
-                         unsigned long dwUsed = 1;
-                         return f.pkg.MergeTo(target.data(), target.size(), dwUsed);
-                     },
-                     [](Reader&, int, const Injection&) {},
-                     [](Reader&, int r) { EXPECT_EQ(1, r); }));
+    EXPECT_EQ(0,
+              ForEachInjectedFailure<Reader>(
+                  [](Reader& f) {
+                      std::vector<unsigned char> target(f.pkg.CalcLengthToMerge(1));
+                      unsigned long dwUsed = 1;
+                      return f.pkg.MergeTo(target.data(), target.size(), dwUsed);
+                  },
+                  [](Reader&, int, const Injection&) {}, [](Reader&, int r) { EXPECT_EQ(1, r); }));
 }
 
 // The return summary: pieces that cannot get their working areas end in the error answer

@@ -10,9 +10,9 @@
 #include "FaultLoop.h"
 #include "KzDict.h"
 
-using dict_test::ExamplePath;
 using alloc_test::ForEachInjectedFailure;
 using alloc_test::Injection;
+using dict_test::ExamplePath;
 using IDs = std::vector<unsigned short>;
 
 namespace {
@@ -144,18 +144,19 @@ TEST(LegacyDictFaults, FieldListsAndOverridesChangeNothing) {
     };
     EXPECT_EQ(1, ForEachInjectedFailure<WithEmptyStruct>(
                      [&](WithEmptyStruct& f) { return f.dict.RegisterStructField(40, list, 2); },
-                     unchanged, [&](WithEmptyStruct& f, int r) {
+                     unchanged,
+                     [&](WithEmptyStruct& f, int r) {
                          EXPECT_EQ(1, r);
                          EXPECT_EQ((IDs{101, 100}), OwnList(f.dict, 40));
                      }));
-    EXPECT_EQ(1, ForEachInjectedFailure<WithEmptyStruct>(
-                     [&](WithEmptyStruct& f) {
-                         return f.dict.RegisterStructFieldNonStd(40, list, 1);
-                     },
-                     unchanged, [&](WithEmptyStruct& f, int r) {
-                         EXPECT_EQ(1, r);
-                         EXPECT_EQ((IDs{101}), OwnList(f.dict, 40));
-                     }));
+    EXPECT_EQ(1,
+              ForEachInjectedFailure<WithEmptyStruct>(
+                  [&](WithEmptyStruct& f) { return f.dict.RegisterStructFieldNonStd(40, list, 1); },
+                  unchanged,
+                  [&](WithEmptyStruct& f, int r) {
+                      EXPECT_EQ(1, r);
+                      EXPECT_EQ((IDs{101}), OwnList(f.dict, 40));
+                  }));
     // A request override builds its new list, then installs a copy of it.
     for (int bAppend : {0, 1}) {
         EXPECT_EQ(2, ExpectUnchangedOnFailure(
@@ -225,17 +226,17 @@ TEST(LegacyDictFaults, CompressionChangesNothing) {
             before = StateOf(dict);
         }
     };
-    EXPECT_GE(ForEachInjectedFailure<WithUnpaired>(
-                  [](WithUnpaired& f) { return f.dict.CompressDict(); },
-                  [](WithUnpaired& f, int r, const Injection&) {
-                      EXPECT_EQ(0, r);
-                      f.ExpectUnchanged();
-                  },
-                  [](WithUnpaired& f, int r) {
-                      EXPECT_EQ(1, r);
-                      EXPECT_EQ(2, f.dict.GetStructNum());
-                  }),
-              1);
+    EXPECT_GE(
+        ForEachInjectedFailure<WithUnpaired>([](WithUnpaired& f) { return f.dict.CompressDict(); },
+                                             [](WithUnpaired& f, int r, const Injection&) {
+                                                 EXPECT_EQ(0, r);
+                                                 f.ExpectUnchanged();
+                                             },
+                                             [](WithUnpaired& f, int r) {
+                                                 EXPECT_EQ(1, r);
+                                                 EXPECT_EQ(2, f.dict.GetStructNum());
+                                             }),
+        1);
 }
 
 TEST(LegacyDictFaults, CopiesAreWholeOrEmpty) {
@@ -298,8 +299,8 @@ TEST(LegacyDictFaults, DictionaryWithoutMapper) {
                          unsigned long len = image.size();
                          EXPECT_EQ(1, d.ExportCommon(image.data(), len));
                          EXPECT_EQ(1, d.ImportCommon(image.data(), len));
-                         EXPECT_EQ(1, d.LoadFieldsMapper(ExamplePath("fields_mapper.xml").c_str(),
-                                                         1));
+                         EXPECT_EQ(1,
+                                   d.LoadFieldsMapper(ExamplePath("fields_mapper.xml").c_str(), 1));
                          EXPECT_EQ((IDs{101, 100}), ShownList(d, 11));
                      },
                      [](Late&, int) {}));
@@ -350,8 +351,8 @@ void ExpectFailedImportsReusable(const char* pszFile, long nMinAllocations) {
                   },
                   [&](ExampleDict& f, int r) {
                       EXPECT_EQ(1, r);
-                      EXPECT_EQ(1, f.dict.LoadFieldsMapper(
-                                       ExamplePath("fields_mapper.xml").c_str(), 1));
+                      EXPECT_EQ(
+                          1, f.dict.LoadFieldsMapper(ExamplePath("fields_mapper.xml").c_str(), 1));
                       EXPECT_TRUE(StateOf(f.dict) == reference.state);
                   }),
               nMinAllocations);

@@ -75,8 +75,8 @@ long ExpectFatalOnFailure(Write write, Check check) {
 
 std::string ReadText(const CZuVezaon& msg, unsigned short nIndex, int bSecret) {
     std::vector<char> out(1 << 16);
-    const char* p = msg.GetItemValue(nIndex, out.data(), static_cast<unsigned short>(out.size() - 1),
-                                     bSecret);
+    const char* p =
+        msg.GetItemValue(nIndex, out.data(), static_cast<unsigned short>(out.size() - 1), bSecret);
     return p ? std::string(p) : std::string("<absent>");
 }
 
@@ -107,8 +107,8 @@ TEST(LegacyMsgFaults, LargeBinaryValuesWithBase64) {
     std::vector<unsigned char> data(20000, 0x7C);
     EXPECT_GE(ExpectFatalOnFailure(
                   [&](CZuVezaon& m) {
-                      return m.AddItemBinaryValue(data.data(), static_cast<unsigned short>(data.size()),
-                                                  0, 1);
+                      return m.AddItemBinaryValue(data.data(),
+                                                  static_cast<unsigned short>(data.size()), 0, 1);
                   },
                   [&](CZuVezaon&) {}),
               1);
@@ -224,17 +224,17 @@ TEST(LegacyMsgFaults, AddItemZuVezaonValueWithLongFieldList) {
             EXPECT_EQ(1, inner.AddLine());
         }
     };
-    EXPECT_GE(ForEachInjectedFailure<Wide>(
-                  [](Wide& f) { return f.msg.AddItemZuVezaonValue(&f.inner); },
-                  [](Wide& f, int r, const Injection&) {
-                      EXPECT_EQ(0, r);
-                      EXPECT_EQ(kWorkingAreaFatal, f.msg.GetLastFatalError());
-                  },
-                  [](Wide& f, int r) {
-                      EXPECT_EQ(1, r);
-                      EXPECT_EQ(0u, f.msg.GetLastFatalError());
-                  }),
-              1);
+    EXPECT_GE(
+        ForEachInjectedFailure<Wide>([](Wide& f) { return f.msg.AddItemZuVezaonValue(&f.inner); },
+                                     [](Wide& f, int r, const Injection&) {
+                                         EXPECT_EQ(0, r);
+                                         EXPECT_EQ(kWorkingAreaFatal, f.msg.GetLastFatalError());
+                                     },
+                                     [](Wide& f, int r) {
+                                         EXPECT_EQ(1, r);
+                                         EXPECT_EQ(0u, f.msg.GetLastFatalError());
+                                     }),
+        1);
 }
 
 // Cache values fill requests with the set worker, whose escaped copy of a value of 8194 bytes
@@ -250,14 +250,14 @@ TEST(LegacyMsgFaults, FillingLargeCacheValues) {
             before = legacy_msg_test::Sent(msg);
         }
     };
-    EXPECT_GE(ForEachInjectedFailure<Request>(
-                  [](Request& f) { return f.msg.FillCacheAndAddLine(); },
-                  [](Request& f, int r, const Injection&) {
-                      EXPECT_EQ(0, r);
-                      EXPECT_EQ(kWorkingAreaFatal, f.msg.GetLastFatalError());
-                  },
-                  [](Request&, int r) { EXPECT_EQ(1, r); }),
-              1);
+    EXPECT_GE(
+        ForEachInjectedFailure<Request>([](Request& f) { return f.msg.FillCacheAndAddLine(); },
+                                        [](Request& f, int r, const Injection&) {
+                                            EXPECT_EQ(0, r);
+                                            EXPECT_EQ(kWorkingAreaFatal, f.msg.GetLastFatalError());
+                                        },
+                                        [](Request&, int r) { EXPECT_EQ(1, r); }),
+        1);
 }
 
 // Fifty items fill the first block of slots; the next new item needs a larger array.
@@ -371,19 +371,19 @@ TEST(LegacyMsgFaults, ExtractCacheField) {
             return std::string(out, out + nLen);
         }
     };
-    EXPECT_GE(ForEachInjectedFailure<Answer>(
-                  [](Answer& f) { return f.msg.ExtractCacheField(); },
-                  [](Answer& f, int r, const Injection& i) {
-                      EXPECT_EQ(0, r);
-                      // Two allocations per new item: the array once, then each value.
-                      if (i.nAllowed >= 2) {
-                          EXPECT_EQ("seven", f.Item(7));
-                      }
-                  },
-                  [](Answer& f, int r) {
-                      EXPECT_EQ(1, r);
-                      EXPECT_EQ("nine", f.Item(9));
-                  }),
+    EXPECT_GE(ForEachInjectedFailure<Answer>([](Answer& f) { return f.msg.ExtractCacheField(); },
+                                             [](Answer& f, int r, const Injection& i) {
+                                                 EXPECT_EQ(0, r);
+                                                 // Two allocations per new item: the array once,
+                                                 // then each value.
+                                                 if (i.nAllowed >= 2) {
+                                                     EXPECT_EQ("seven", f.Item(7));
+                                                 }
+                                             },
+                                             [](Answer& f, int r) {
+                                                 EXPECT_EQ(1, r);
+                                                 EXPECT_EQ("nine", f.Item(9));
+                                             }),
               4);
 }
 

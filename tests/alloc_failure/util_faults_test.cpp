@@ -19,7 +19,8 @@ namespace {
 // Enough elements and attributes to need several blocks of the record pool.
 std::string ManyElements() {
     std::string text = "<root>";
-    for (int i = 0; i < 3000; ++i) text += "<item id=\"" + std::to_string(i) + "\" v=\"x\">t</item>";
+    for (int i = 0; i < 3000; ++i)
+        text += "<item id=\"" + std::to_string(i) + "\" v=\"x\">t</item>";
     return text + "</root>";
 }
 
@@ -107,9 +108,9 @@ TEST(UtilFaults, CodePageWorkBuffer) {
     };
     EXPECT_EQ(1, ForEachInjectedFailure<Text>(
                      [](Text& f) {
-                         return rovodivur::ConvertGBToBig5(&f.buffer[0], static_cast<int>(f.s.size()),
-                                                           &f.buffer[0],
-                                                           static_cast<int>(f.buffer.size()));
+                         return rovodivur::ConvertGBToBig5(
+                             &f.buffer[0], static_cast<int>(f.s.size()), &f.buffer[0],
+                             static_cast<int>(f.buffer.size()));
                      },
                      [](Text& f, int r, const Injection&) {
                          EXPECT_EQ(0, r);

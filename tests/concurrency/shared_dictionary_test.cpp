@@ -67,8 +67,12 @@ public:
 
 // "Data" in GBK (what callers hand in) and in Big5 (what a server writes into the return
 // line, which carries data code-page text), with a round-dependent suffix.
-std::string GbkName(int round) { return "\xca\xfd\xbe\xdd-" + std::to_string(round); }
-std::string Big5Name(int round) { return "\xbc\xc6\xbe\xda-" + std::to_string(round); }
+std::string GbkName(int round) {
+    return "\xca\xfd\xbe\xdd-" + std::to_string(round);
+}
+std::string Big5Name(int round) {
+    return "\xbc\xc6\xbe\xda-" + std::to_string(round);
+}
 
 // What one client sees of one exchange: the request it wrote, and the values it read back
 // from the answer.
@@ -158,8 +162,8 @@ struct IXExchange {
     long code = 0;
 
     bool operator==(const IXExchange& o) const {
-        return request == o.request && name == o.name && password == o.password &&
-               blob == o.blob && code == o.code;
+        return request == o.request && name == o.name && password == o.password && blob == o.blob &&
+               code == o.code;
     }
 };
 

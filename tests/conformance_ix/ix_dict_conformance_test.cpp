@@ -72,8 +72,10 @@ TEST(IXDictConformance, BuildTimeWithoutA32BitCalendarTimeGivesAllOnes) {
     const struct {
         const char* pszDateTime;
         unsigned short wExpected;
-    } oneText[] = {{"1960-01-01 00:00:00", 0xFFFF}, {"2107-01-01 00:00:00", 0xFFFF},
-                   {"not a date", 0}, {"", 0}};
+    } oneText[] = {{"1960-01-01 00:00:00", 0xFFFF},
+                   {"2107-01-01 00:00:00", 0xFFFF},
+                   {"not a date", 0},
+                   {"", 0}};
     for (const auto& c : oneText) {
         CIXDict d(c.pszDateTime);
         EXPECT_EQ(c.wExpected, d.GetVersion()) << c.pszDateTime;
@@ -164,8 +166,8 @@ TEST(IXDictConformance, MapperSectionByteForByte) {
                                   {0x84, 0x03, 0x64, 0x00},
                                   {0x01, 0x00, 0x00, 0x00}});
     const Bytes remapPart = Cat({{0x01, 0x00, 0x00, 0x00},
-                                 {0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
-                                  0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01},
+                                 {0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00,
+                                  0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01},
                                  {0x01, 0x00, 0x00, 0x00, 0x64, 0x00},
                                  {0x01, 0x00, 0x00, 0x00},
                                  RecordBytes(ext)});
@@ -174,8 +176,8 @@ TEST(IXDictConformance, MapperSectionByteForByte) {
         Bytes image;
     } cases[] = {
         {4, Cat({{0x04, 0x00}, head, trailer, mappedPart, remapPart, Bytes(32, 0)})},
-        {2, Cat({{0x02, 0x00}, {0x01, 0x00}, RecordBytes(code), trailer, mappedPart,
-                 Bytes(32, 0)})},
+        {2,
+         Cat({{0x02, 0x00}, {0x01, 0x00}, RecordBytes(code), trailer, mappedPart, Bytes(32, 0)})},
     };
     for (const auto& c : cases) {
         unsigned char buf[512];

@@ -9,9 +9,9 @@
 #include "../ix_dict/ix_test_support.h"
 #include "../ix_pkg/ix_pkg_support.h"
 
+using ixpkg::kCurrentLine;
 using ixpkg::Package;
 using ixpkg::Received;
-using ixpkg::kCurrentLine;
 using ixtest::Field;
 using ixtest::Ref;
 
@@ -110,8 +110,9 @@ TEST_F(MappedExample, VersionTwoReadIsRemappedByTheReadersStructure) {
 // A received request may carry descriptors too (IX_OPT_FIELDINFO); they are reordered with
 // their fields, so that every descriptor still describes the field at its external index.
 TEST_F(MappedExample, RemappedRequestKeepsEachDescriptorWithItsField) {
-    Received text("IX,SPEC=3346,STRUCT=11\r\n100,,code,1,1,8,0,0|101,,quantity,2,2,12,0,0|\r\n"
-                  "C|Q|\r\n");
+    Received text(
+        "IX,SPEC=3346,STRUCT=11\r\n100,,code,1,1,8,0,0|101,,quantity,2,2,12,0,0|\r\n"
+        "C|Q|\r\n");
     Package host(&m_dict, nullptr, 0);
     ASSERT_EQ(1, host.CreateStructToHostRead(11, text.data(), text.used()));
     ASSERT_EQ(0xD12ul, host.GetPkgFormat());

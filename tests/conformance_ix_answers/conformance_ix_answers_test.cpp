@@ -88,9 +88,8 @@ TEST_F(AnswerConformance, LastRequestAttachmentThatFits) {
         ASSERT_EQ(1, m_pkg.SetItemValue(102, "2", 0));
         ASSERT_EQ(1, m_pkg.AddEOL());
         const std::string data(c.dwLen, 'd');
-        EXPECT_EQ(c.nResult,
-                  m_pkg.SetAttachAndEOR(reinterpret_cast<const unsigned char*>(data.data()),
-                                        c.dwLen))
+        EXPECT_EQ(c.nResult, m_pkg.SetAttachAndEOR(
+                                 reinterpret_cast<const unsigned char*>(data.data()), c.dwLen))
             << c.dwLen;
         EXPECT_EQ(c.dwFatal, m_pkg.GetFatalError()) << c.dwLen;
         EXPECT_EQ(c.nResult ? WithAttachment("1|2|\r\n", data) : std::string("1|2|\r\n"),
@@ -118,8 +117,7 @@ TEST_F(AnswerConformance, LastAnswerAttachmentThatFits) {
         ASSERT_NO_FATAL_FAILURE(Answer(buf, sizeof(buf)));
         std::string data(c.wLen, 'd');
         EXPECT_EQ(1, m_pkg.SetAttachAndReturn(0, "ok", 1, nullptr, 0, nullptr,
-                                              reinterpret_cast<unsigned char*>(&data[0]),
-                                              c.wLen))
+                                              reinterpret_cast<unsigned char*>(&data[0]), c.wLen))
             << c.wLen;
         EXPECT_EQ(c.expected, m_pkg.Bytes()) << c.wLen;
         EXPECT_EQ(c.dwFatal, m_pkg.GetFatalError()) << c.wLen;
@@ -158,8 +156,7 @@ TEST_F(AnswerConformance, MergeBoundariesAndSourceOnlyAttachment) {
             Received src = ReceivedBytes(c.src);
             ASSERT_EQ(1, m_pkg.CreateStructToNodeRead(4201, src.data(), src.used()));
             EXPECT_GE(m_pkg.CalcLengthToMerge(dwUsed), c.merged.size() + 1);
-            const int r =
-                m_pkg.MergeTo(dst.data(), static_cast<unsigned long>(dst.size()), dwUsed);
+            const int r = m_pkg.MergeTo(dst.data(), static_cast<unsigned long>(dst.size()), dwUsed);
             if (dwShort) {
                 EXPECT_EQ(0, r) << c.merged;
                 EXPECT_EQ(before, dst) << c.merged;

@@ -39,19 +39,29 @@ TEST_F(BothStores, ReadingWritesIntoBoth) {
     EXPECT_EQ("a", CachedValue(m_cache, 1));
     EXPECT_EQ("b", CachedValue(m_cache, 2));
     ASSERT_EQ(10ul, node.GetCacheUsed());
-    EXPECT_EQ(std::string("\x01\x00\x01\x00" "a" "\x02\x00\x01\x00" "b", 10), Raw(10));
+    EXPECT_EQ(std::string("\x01\x00\x01\x00"
+                          "a"
+                          "\x02\x00\x01\x00"
+                          "b",
+                          10),
+              Raw(10));
 
     ASSERT_EQ(1, node.SaveCacheFields());
     EXPECT_EQ("acct1", CachedValue(m_cache, 103));
     ASSERT_EQ(19ul, node.GetCacheUsed());
-    EXPECT_EQ(std::string("\x01\x00\x01\x00" "a" "\x02\x00\x01\x00" "b"
-                          "\x67\x00\x05\x00" "acct1", 19),
+    EXPECT_EQ(std::string("\x01\x00\x01\x00"
+                          "a"
+                          "\x02\x00\x01\x00"
+                          "b"
+                          "\x67\x00\x05\x00"
+                          "acct1",
+                          19),
               Raw(19));
 }
 
 TEST_F(BothStores, FillingTakesTheCacheObjectFirst) {
-    ASSERT_EQ(1, m_cache.SetCacheItemAsBinary(103, reinterpret_cast<unsigned char*>(
-                                                        const_cast<char*>("obj")), 3));
+    ASSERT_EQ(1, m_cache.SetCacheItemAsBinary(
+                     103, reinterpret_cast<unsigned char*>(const_cast<char*>("obj")), 3));
     const unsigned char raw[] = {103, 0, 3, 0, 'r', 'a', 'w'};
     std::memcpy(m_raw, raw, sizeof(raw));
     Package node(&m_dict, &m_cache, 0);

@@ -71,8 +71,7 @@ TEST_F(CacheConformance, CookiePairs) {
         {"5=a=b", "a=b", kAbsent},  // split at the first "="
         {"=a&7=", kAbsent, ""},     // field 0 is no cache field; an empty value is stored
         {"5=a&5=b", "b", kAbsent},  // the cache object replaces
-        {" 7=x&&5=y", "y", "x"},
-        {"120=c&130=d", kAbsent, kAbsent},  // not cache fields
+        {" 7=x&&5=y", "y", "x"},   {"120=c&130=d", kAbsent, kAbsent},  // not cache fields
     };
     for (const auto& c : cases) {
         m_cache = CKzCache();

@@ -53,7 +53,8 @@ protected:
         ASSERT_EQ(1, m_dict.RegisterStruct(ids.data(), static_cast<unsigned short>(ids.size())));
     }
     int List(unsigned short id, const IDs& list) {
-        return m_dict.RegisterStructField(id, list.data(), static_cast<unsigned short>(list.size()));
+        return m_dict.RegisterStructField(id, list.data(),
+                                          static_cast<unsigned short>(list.size()));
     }
     IDs FieldIDs() const {
         IDs v;
@@ -115,7 +116,9 @@ TEST_F(RegistryConformance, CompressionKeepsEveryRecordOfAUsedID) {
 // The 35 bytes of a field record as an image holds them.
 Bytes Record(const tagFIELDINFO& f) {
     Bytes b = {static_cast<unsigned char>(f.m_wFieldID & 0xFF),
-               static_cast<unsigned char>(f.m_wFieldID >> 8), f.m_cType, f.m_cAlign,
+               static_cast<unsigned char>(f.m_wFieldID >> 8),
+               f.m_cType,
+               f.m_cAlign,
                static_cast<unsigned char>(f.m_wWidth & 0xFF),
                static_cast<unsigned char>(f.m_wWidth >> 8)};
     b.insert(b.end(), f.m_szDesc, f.m_szDesc + sizeof f.m_szDesc);
@@ -169,8 +172,8 @@ TEST(DictionaryConformance, ImageImportsStartFromZeroIdentity) {
     CKzDict2 d(5, 6);
     unsigned long used = 9;
     const Bytes bad = {1, 0};  // one field record announced, none there
-    EXPECT_EQ(0, d.ImportCommonAndGetUsed(const_cast<unsigned char*>(bad.data()), bad.size(),
-                                          used));
+    EXPECT_EQ(0,
+              d.ImportCommonAndGetUsed(const_cast<unsigned char*>(bad.data()), bad.size(), used));
     EXPECT_EQ(0, d.GetVersion());
     EXPECT_EQ(0, d.GetBuildNo());
     EXPECT_EQ(0u, used);
@@ -207,7 +210,8 @@ protected:
 
 TEST_F(MapperConformance, AtMost512RenamesAreRemembered) {
     std::string names;
-    for (int i = 0; i < 513; ++i) names += "<Mapper ID='" + std::to_string(1000 + i) + "' As='100'/>";
+    for (int i = 0; i < 513; ++i)
+        names += "<Mapper ID='" + std::to_string(1000 + i) + "' As='100'/>";
     for (const char* seq : {"1511", "1512"}) {
         ASSERT_EQ(1, Load(names, std::string("<Mapper ID='11' Seq='") + seq + "'/>"));
         // Every entry has its record; only the first 512 renames stand for their base.
@@ -228,7 +232,7 @@ TEST_F(MapperConformance, NamesEntriesStartFromTheirBase) {
     EXPECT_EQ(2, qty->m_cType);
     const tagFIELDINFO* code = m_dict.GetFieldInfo(100);
     EXPECT_STREQ("code", code->m_szDesc);  // the first record of an ID wins
-    EXPECT_EQ(44, code->m_cHidden);         // 300 cut to 8 bits
+    EXPECT_EQ(44, code->m_cHidden);        // 300 cut to 8 bits
     EXPECT_EQ(1, m_dict.GetFieldInfoNoMapping(101)->m_cHidden);
 }
 
@@ -251,8 +255,8 @@ TEST_F(MapperConformance, SeqItemsAreReadWithAtol) {
     } cases[] = {
         {"  101abc,100", nullptr, {101, 100}, {1, 0}},
         {"x,,101", nullptr, {101, 100}, {1, 0}},
-        {"100", "1", {100, 101}, {0, 1}},    // 101 stays: it is hidden
-        {"", "65536", {100, 101}, {0, 1}},   // HideOther cut to 16 bits: 0
+        {"100", "1", {100, 101}, {0, 1}},   // 101 stays: it is hidden
+        {"", "65536", {100, 101}, {0, 1}},  // HideOther cut to 16 bits: 0
         {"101;100", nullptr, {101, 100}, {1, 0}},
     };
     for (const auto& c : cases) {

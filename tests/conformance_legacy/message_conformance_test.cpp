@@ -28,8 +28,9 @@ protected:
 
     // Loads a mapper that shows structure 201 with its fields in the order seq.
     int MapStructure201(const char* seq) {
-        const std::string text = std::string("<FielderMapper><OrdersMapper><Mapper ID='201' Seq='") +
-                                 seq + "'/></OrdersMapper></FielderMapper>";
+        const std::string text =
+            std::string("<FielderMapper><OrdersMapper><Mapper ID='201' Seq='") + seq +
+            "'/></OrdersMapper></FielderMapper>";
         return m_dict.LoadFieldsMapper(dict_test::WriteFile("mapper.xml", text).c_str(), 1);
     }
 
@@ -111,7 +112,7 @@ TEST_F(MessageConformance, LineCountsAndOffsets) {
         {"R|\r\nA|", 1, 4, ULONG_MAX},
         {"R|\r\nA|\r\n", 1, 4, 8},
         {"R|\r\nA|\r\nB|", 2, 4, 8},
-        {"a\rb|\n|\r\n", 0, 8, ULONG_MAX},  // a lone CR or LF ends no line
+        {"a\rb|\n|\r\n", 0, 8, ULONG_MAX},                    // a lone CR or LF ends no line
         {std::string("R|\r\n\0A|\r\n", 9), 0, 4, ULONG_MAX},  // nothing after the NUL counts
     };
     for (const auto& c : cases) {
@@ -232,8 +233,8 @@ TEST_F(MessageConformance, NumbersAndFlagsReadAsTheirCLibraryConversions) {
         const char* stored;
         long number;
         unsigned char flag;
-    } cases[] = {{"300", 300, 44},  {"-1", -1, 255}, {"12abc", 12, 12},
-                 {"", 0, 0},        {" 7", 7, 7},    {"x", 0, 0}};
+    } cases[] = {{"300", 300, 44}, {"-1", -1, 255}, {"12abc", 12, 12},
+                 {"", 0, 0},       {" 7", 7, 7},    {"x", 0, 0}};
     ASSERT_EQ(0, m_msg.CreateStruct(200, m_buf, sizeof m_buf));
     for (const auto& c : cases) {
         m_msg.InitBuffer();
@@ -307,8 +308,8 @@ TEST_F(MessageConformance, ReturnLines) {
     };
     for (const auto& c : cases) {
         m_msg.InitBuffer();
-        ASSERT_EQ(1, m_msg.SetReturn3(c.nRetNo, c.pszErrmsg, c.nTotal, c.pszCookies,
-                                      c.nCookiesLen, c.pszNextPageId))
+        ASSERT_EQ(1, m_msg.SetReturn3(c.nRetNo, c.pszErrmsg, c.nTotal, c.pszCookies, c.nCookiesLen,
+                                      c.pszNextPageId))
             << c.line;
         EXPECT_EQ(c.line, Text(m_msg));
     }
@@ -380,18 +381,18 @@ TEST_F(MessageConformance, AttachmentReaders) {
     } cases[] = {
         {std::string("x|\r\n\0ab\2\0\0\0\x0C\0", 13), 2, 5},
         {std::string("\0\0\0\0\0\x0C\0", 7), 0, 1},
-        {std::string("\0ab\3\0\0\0\x0C\0", 9), 3, 0},      // the length reaches the start
-        {std::string("\0ab\4\0\0\0\x0C\0", 9), 0, -1},     // past the start: none
+        {std::string("\0ab\3\0\0\0\x0C\0", 9), 3, 0},          // the length reaches the start
+        {std::string("\0ab\4\0\0\0\x0C\0", 9), 0, -1},         // past the start: none
         {std::string("x|\r\n\0ab\2\0\0\0\x0D\0", 13), 0, -1},  // no mark
-        {std::string("\0\0\0\x0C\0", 5), 0, -1},            // shorter than a trailer
+        {std::string("\0\0\0\x0C\0", 5), 0, -1},               // shorter than a trailer
     };
     for (const auto& c : cases) {
         CZuVezaon& msg = Received(c.bytes);
         EXPECT_EQ(c.size, msg.GetAttachSize()) << c.bytes.size();
         const unsigned char* p = msg.GetAttachPtr();
-        EXPECT_EQ(c.offset < 0 ? nullptr
-                               : reinterpret_cast<unsigned char*>(m_received.data()) + c.offset,
-                  p);
+        EXPECT_EQ(
+            c.offset < 0 ? nullptr : reinterpret_cast<unsigned char*>(m_received.data()) + c.offset,
+            p);
     }
 }
 

@@ -25,7 +25,9 @@ int RecordBox(void* owner, const char* text, const char* caption, unsigned int t
     return 42;
 }
 
-void RecordDebug(const char* text) { g_debugText += text; }
+void RecordDebug(const char* text) {
+    g_debugText += text;
+}
 
 class Diagnostics : public ::testing::Test {
 protected:

@@ -17,7 +17,9 @@ namespace {
 
 const char kRequestExample[] =
     "IX,SPEC=2322,STRUCT=4200\r\n101|102|\r\n600000|a\\sb|\r\n600001||\r\n";
-const char kTenBytes[] = "0123\0" "56789";
+const char kTenBytes[] =
+    "0123\0"
+    "56789";
 
 class Attach : public ::testing::Test {
 protected:
@@ -219,13 +221,13 @@ TEST_F(Attach, HostileTextsAndTrailers) {
         int lines;
         unsigned long attach;
     } cases[] = {
-        {"0||1|||\r\na|b|", 1, 0},                             // last line without line end
+        {"0||1|||\r\na|b|", 1, 0},                                 // last line without line end
         {std::string("0||1|||\r\na|b|\r\n\0c|d|\r\n", 22), 1, 0},  // a NUL inside the text
-        {WithAttachment("0||1|||\r\na|b|\r\n", "xyz").substr(0, 17) + ixans::Le32(1000) + "\x0C",
-         1, 0},                                                // length beyond the text
-        {std::string("\x0C\x0C\x0C\x0C\x0C\x0C", 6), 0, 0},    // marks only
+        {WithAttachment("0||1|||\r\na|b|\r\n", "xyz").substr(0, 17) + ixans::Le32(1000) + "\x0C", 1,
+         0},                                                        // length beyond the text
+        {std::string("\x0C\x0C\x0C\x0C\x0C\x0C", 6), 0, 0},         // marks only
         {WithAttachment("0||1|||\r\na|b|\r\n", "\r\n\r\n"), 1, 4},  // line ends in the data
-        {std::string("\0\0\0\0\0\x0C", 6), 0, 0},              // a trailer and nothing else
+        {std::string("\0\0\0\0\0\x0C", 6), 0, 0},                   // a trailer and nothing else
     };
     for (const Case& c : cases) {
         Received r = ReceivedBytes(c.bytes);

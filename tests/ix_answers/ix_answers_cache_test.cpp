@@ -20,7 +20,8 @@ const char kAnswer4203[] = "0||1|1=a&2=b||\r\nc1|n1|acct1|\r\nc2|n2|acct2|\r\n";
 
 std::vector<unsigned short> CacheIDs(const CKzCache& cache) {
     std::vector<unsigned short> ids;
-    for (__POSITION* pos = cache.GetFirstCachePosition(); pos;) ids.push_back(cache.GetNextCache(pos));
+    for (__POSITION* pos = cache.GetFirstCachePosition(); pos;)
+        ids.push_back(cache.GetNextCache(pos));
     return ids;
 }
 
@@ -56,10 +57,20 @@ TEST_F(CacheItems, CookiesIntoARawBufferByteForByte) {
     EXPECT_EQ(0ul, node.GetCacheUsed());  // only a cache object is filled at creation
     ASSERT_EQ(1, node.SaveCookiesFields());
     ASSERT_EQ(10ul, node.GetCacheUsed());
-    EXPECT_EQ(std::string("\x01\x00\x01\x00" "a" "\x02\x00\x01\x00" "b", 10), Bytes(m_raw, 10));
+    EXPECT_EQ(std::string("\x01\x00\x01\x00"
+                          "a"
+                          "\x02\x00\x01\x00"
+                          "b",
+                          10),
+              Bytes(m_raw, 10));
     EXPECT_EQ(0, node.SaveCookiesFields());  // the IDs are already there
     EXPECT_EQ(10ul, node.GetCacheUsed());
-    EXPECT_EQ(std::string("\x01\x00\x01\x00" "a" "\x02\x00\x01\x00" "b", 10), Bytes(m_raw, 10));
+    EXPECT_EQ(std::string("\x01\x00\x01\x00"
+                          "a"
+                          "\x02\x00\x01\x00"
+                          "b",
+                          10),
+              Bytes(m_raw, 10));
 }
 
 TEST_F(CacheItems, CookiePartsWithoutValueMarkAreSkipped) {
@@ -81,7 +92,10 @@ TEST_F(CacheItems, SavingCacheFieldsOfTheCurrentLine) {
     ASSERT_EQ(1, node.SaveCacheFields());
     EXPECT_EQ((std::vector<unsigned short>{103}), CacheIDs(m_cache));
     EXPECT_EQ("acct2", CachedValue(m_cache, 103));
-    EXPECT_EQ(std::string("\x67\x00\x05\x00" "acct2", 9), Bytes(m_raw, node.GetCacheUsed()));
+    EXPECT_EQ(std::string("\x67\x00\x05\x00"
+                          "acct2",
+                          9),
+              Bytes(m_raw, node.GetCacheUsed()));
 }
 
 TEST_F(CacheItems, SavingRefusals) {
@@ -109,10 +123,10 @@ TEST_F(CacheItems, SavingRefusals) {
 }
 
 TEST_F(CacheItems, Version1RequestGetsOnlyItsCacheFields) {
-    ASSERT_EQ(1, m_cache.SetCacheItemAsBinary(103, reinterpret_cast<unsigned char*>(
-                                                        const_cast<char*>("a|b")), 3));
-    ASSERT_EQ(1, m_cache.SetCacheItemAsBinary(101, reinterpret_cast<unsigned char*>(
-                                                        const_cast<char*>("no")), 2));
+    ASSERT_EQ(1, m_cache.SetCacheItemAsBinary(
+                     103, reinterpret_cast<unsigned char*>(const_cast<char*>("a|b")), 3));
+    ASSERT_EQ(1, m_cache.SetCacheItemAsBinary(
+                     101, reinterpret_cast<unsigned char*>(const_cast<char*>("no")), 2));
     Package node(&m_dict, &m_cache, 0);
     ASSERT_EQ(1, node.CreateStructToNodeWrite(4202, m_buf, sizeof(m_buf)));
     ASSERT_EQ(0x11ul, node.GetPkgFormat());
@@ -143,8 +157,8 @@ TEST_F(CacheItems, Version1RequestFromARawBuffer) {
 }
 
 TEST_F(CacheItems, TaggedRequestTakesEveryStoredItem) {
-    ASSERT_EQ(1, m_cache.SetCacheItemAsBinary(103, reinterpret_cast<unsigned char*>(
-                                                        const_cast<char*>("acct")), 4));
+    ASSERT_EQ(1, m_cache.SetCacheItemAsBinary(
+                     103, reinterpret_cast<unsigned char*>(const_cast<char*>("acct")), 4));
     const unsigned char raw[] = {5, 0, 1, 0, 'z'};
     std::memcpy(m_raw, raw, sizeof(raw));
     Package node(nullptr, &m_cache, 0);
@@ -185,10 +199,10 @@ TEST_F(CacheItems, FillingRefusalsAndMalformedRawBuffers) {
         std::vector<unsigned char> raw;
         unsigned long dwUsed;
     } cases[] = {
-        {{1, 0, 1}, 3},                 // a used length of 3: no whole record header
-        {{1, 0, 9, 0, 'a'}, 5},         // a record running past the used length
-        {{1, 0, 0, 0, 2, 0}, 6},        // a header cut short after a whole record
-        {{1, 0, 0, 0}, 70},             // a used length beyond the buffer
+        {{1, 0, 1}, 3},           // a used length of 3: no whole record header
+        {{1, 0, 9, 0, 'a'}, 5},   // a record running past the used length
+        {{1, 0, 0, 0, 2, 0}, 6},  // a header cut short after a whole record
+        {{1, 0, 0, 0}, 70},       // a used length beyond the buffer
     };
     for (const Case& c : cases) {
         std::memset(m_raw, 0, sizeof(m_raw));

@@ -68,10 +68,10 @@ void HostAnswers(CIXDict& dict, unsigned char* pReq, unsigned long dwReqLen, boo
     CKzCookies cookies;
     ASSERT_EQ(1, cookies.AddCookies(7, const_cast<char*>("sess")));
     ASSERT_EQ(1, cookies.AddCookies(8, const_cast<char*>("tok")));
-    ASSERT_EQ(1, answer.SetAttachAndReturn(0, "ok", 2, cookies.GetCookies(),
-                                           static_cast<long>(cookies.GetCookiesLength()), "12",
-                                           const_cast<unsigned char*>(kAttachment),
-                                           sizeof(kAttachment)));
+    ASSERT_EQ(
+        1, answer.SetAttachAndReturn(0, "ok", 2, cookies.GetCookies(),
+                                     static_cast<long>(cookies.GetCookiesLength()), "12",
+                                     const_cast<unsigned char*>(kAttachment), sizeof(kAttachment)));
     EXPECT_EQ(0u, answer.GetFatalError());
 }
 

@@ -72,8 +72,9 @@ TEST_F(Matrix, RemappedColumnsFollowTheExternalIndex) {
     FillExampleDict(dict);
     dict.AddRule(4201, {102, 101});
     Package pkg(&dict, static_cast<CKzCache*>(nullptr), 0);
-    Received text("IX,SPEC=1314,STRUCT=4201\r\n0||2|||\r\n101,,Code,1,0,6,0,0|102,,Name,0,0,8,0,0|"
-                  "\r\nx|y|\r\nz|w|\r\n");
+    Received text(
+        "IX,SPEC=1314,STRUCT=4201\r\n0||2|||\r\n101,,Code,1,0,6,0,0|102,,Name,0,0,8,0,0|"
+        "\r\nx|y|\r\nz|w|\r\n");
     ASSERT_EQ(1, pkg.CreateStructToNodeRead(4201, text.data(), text.used()));
     ASSERT_EQ(102, pkg.GetFieldIDAt(0));
     ASSERT_EQ(1, pkg.ConvertMatrix());

@@ -89,9 +89,10 @@ TEST_F(Merge, VersionTwoKeepsOnlyTheFirstLineAsHeader) {
     ASSERT_EQ(1, m_pkg.CreateStructToNodeRead(4201, v2.data(), v2.used()));
     ASSERT_EQ(1, m_pkg.MergeTo(m_dst.data(), 256, m_used));
     ASSERT_EQ(1, m_pkg.MergeTo(m_dst.data(), 256, m_used));
-    EXPECT_EQ("IX,SPEC=1314,STRUCT=4201\r\n0||1|||\r\n101,,,0,0,0,0,0|102|\r\na|b|\r\n"
-              "0||1|||\r\n101,,,0,0,0,0,0|102|\r\na|b|\r\n",
-              Destination());
+    EXPECT_EQ(
+        "IX,SPEC=1314,STRUCT=4201\r\n0||1|||\r\n101,,,0,0,0,0,0|102|\r\na|b|\r\n"
+        "0||1|||\r\n101,,,0,0,0,0,0|102|\r\na|b|\r\n",
+        Destination());
 }
 
 TEST_F(Merge, HostileDestinationsAreRefused) {
@@ -103,7 +104,12 @@ TEST_F(Merge, HostileDestinationsAreRefused) {
     } cases[] = {
         {"no line end", 12, false},
         {std::string("0||1|||\r\na\0b|\r\n", 15), 16, false},  // NUL inside the text
-        {"0||1|||\r\n" + std::string("\0" "ab", 3) + ixans::Le32(99) + "\x0C", 17, false},
+        {"0||1|||\r\n" +
+             std::string("\0"
+                         "ab",
+                         3) +
+             ixans::Le32(99) + "\x0C",
+         17, false},
         {"0||1|||\r\nab" + ixans::Le32(2) + "\x0C", 17, false},  // trailer, no text NUL
         {"0||1|||\r\n", 300, false},                             // used beyond the size
         {"0||1|||\r\n" + std::string(1, '\0') + ixans::Le32(0) + "\x0C", 16, true},

@@ -96,9 +96,9 @@ TEST_F(Summary, Version2AnswerWorkedExample) {
     EXPECT_EQ(0x522ul, m_pkg.GetPkgFormat());
     Line("600000", "abc");
     ASSERT_EQ(1, m_pkg.SetReturn3(0, nullptr, 1, nullptr, 0, nullptr));
-    EXPECT_EQ(std::string("IX,SPEC=1314,STRUCT=4201\r\n0||1|||\r\n") + kFieldTag4201 +
-                  "600000|abc|\r\n",
-              m_pkg.Text());
+    EXPECT_EQ(
+        std::string("IX,SPEC=1314,STRUCT=4201\r\n0||1|||\r\n") + kFieldTag4201 + "600000|abc|\r\n",
+        m_pkg.Text());
     ReadBack();
     EXPECT_EQ(0, m_reader.GetReturnNo());
     EXPECT_EQ(1, m_reader.GetTotalReturn());
@@ -112,8 +112,8 @@ TEST_F(Summary, OverflowedVersion2AnswerBecomesTheErrorAnswer) {
     }
     ASSERT_EQ(1u, m_pkg.GetFatalError());
     ASSERT_EQ(1, m_pkg.SetReturn(0, "ok", 9));
-    EXPECT_EQ(std::string("IX,SPEC=1314,STRUCT=4201\r\n") + ErrorLine(ixans::kGbkBufferOverflow, 1) +
-                  kFieldTag4201,
+    EXPECT_EQ(std::string("IX,SPEC=1314,STRUCT=4201\r\n") +
+                  ErrorLine(ixans::kGbkBufferOverflow, 1) + kFieldTag4201,
               m_pkg.Text());
     EXPECT_EQ(1u, m_pkg.GetFatalError());
     ReadBack();
@@ -128,10 +128,12 @@ TEST_F(Summary, EveryFatalCodeHasItsFixedText) {
     } cases[] = {
         {1, "\xCA\xFD\xBE\xDD\xD7\xD6\xB5\xE4\xBB\xBA\xB3\xE5\xC7\xF8\xD2\xE7\xB3\xF6!"},
         {2, "\xCA\xFD\xBE\xDD\xD7\xD6\xB5\xE4\xBC\xD3\xC3\xDC\xCA\xA7\xB0\xDC!"},
-        {3, "\xCA\xFD\xBE\xDD\xD7\xD6\xB5\xE4"
-            "BASE64\xB1\xE0\xC2\xEB\xB4\xED\xCE\xF3!"},
-        {4, "\xCA\xFD\xBE\xDD\xD7\xD6\xB5\xE4\xD7\xAA\xD2\xE5\xD7\xD6\xB1\xE0\xC2\xEB\xB4\xED\xCE"
-            "\xF3!"},
+        {3,
+         "\xCA\xFD\xBE\xDD\xD7\xD6\xB5\xE4"
+         "BASE64\xB1\xE0\xC2\xEB\xB4\xED\xCE\xF3!"},
+        {4,
+         "\xCA\xFD\xBE\xDD\xD7\xD6\xB5\xE4\xD7\xAA\xD2\xE5\xD7\xD6\xB1\xE0\xC2\xEB\xB4\xED\xCE"
+         "\xF3!"},
         {5, "\xCA\xFD\xBE\xDD\xD7\xD6\xB5\xE4\xB6\xD1\xD5\xBB\xD2\xE7\xB3\xF6!"},
         {6, "\xCA\xFD\xBE\xDD\xD7\xD6\xB5\xE4\xB2\xE5\xC8\xEB\xB9\xFD\xB3\xA4\xCA\xFD\xBE\xDD!"},
         {7, "\xCA\xFD\xBE\xDD\xD7\xD6\xB5\xE4\xB7\xB5\xBB\xD8\xD0\xC5\xCF\xA2\xD2\xE7\xB3\xF6!"},
@@ -211,8 +213,9 @@ TEST_F(Summary, SummaryOnARequestIsReportedAndAppended) {
 }
 
 TEST_F(Summary, ReceivedPackageIsNotRewritten) {
-    for (const char* psz : {"0||1|||\r\na|b|\r\n", "IX,SPEC=1314,STRUCT=4201\r\n0||1|||\r\n"
-                                                  "101|102|\r\na|b|\r\n"}) {
+    for (const char* psz : {"0||1|||\r\na|b|\r\n",
+                            "IX,SPEC=1314,STRUCT=4201\r\n0||1|||\r\n"
+                            "101|102|\r\na|b|\r\n"}) {
         Received text(psz);
         ASSERT_EQ(1, m_reader.CreateStructToNodeRead(4201, text.data(), text.used()));
         EXPECT_EQ(0, m_reader.SetReturn(0, "ok", 1));

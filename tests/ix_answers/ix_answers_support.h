@@ -17,8 +17,8 @@ using ixpkg::Received;
 
 class Package : public ixpkg::Package {
 public:
-    using ixpkg::Package::Package;
     using CIXCommon::AddAttach;
+    using ixpkg::Package::Package;
     // The whole used area, the text's NUL and any trailer included, without the final NUL.
     std::string Bytes() const {
         return std::string(reinterpret_cast<const char*>(GetBuffer()), GetUsedBufferLen() - 1);

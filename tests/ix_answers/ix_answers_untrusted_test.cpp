@@ -49,7 +49,8 @@ void ReadEverything(CIXDict& dict, const std::vector<unsigned char>& bytes) {
     }
     int nLines = 0;
     for (; pkg.More() && nLines < 20; pkg.MoveNext(), ++nLines) {
-        for (unsigned short e = 0; e < 4; ++e) pkg.GetItemValue(e, sz, sizeof(sz), 0, ixans::kCurrentLine);
+        for (unsigned short e = 0; e < 4; ++e)
+            pkg.GetItemValue(e, sz, sizeof(sz), 0, ixans::kCurrentLine);
         pkg.SaveCacheFields();
     }
     EXPECT_LT(nLines, 20);

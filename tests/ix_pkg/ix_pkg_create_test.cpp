@@ -112,12 +112,11 @@ TEST_F(Creation, HostWriteDerivesAnswerFormat) {
         unsigned long dwIn;
         int bKeepStruct;
         unsigned long dwOut;
-    } cases[] = {{0x802, 1, 0x522}, {0x801, 0, 0x821}, {0x802, 0, 0xD22}, {2, 0, 0x522},
-                 {0xF0002, 1, 0xF0522}, {0xD1, 0, 0x21}, {0x12, 0, 0x522}};
+    } cases[] = {{0x802, 1, 0x522},     {0x801, 0, 0x821}, {0x802, 0, 0xD22}, {2, 0, 0x522},
+                 {0xF0002, 1, 0xF0522}, {0xD1, 0, 0x21},   {0x12, 0, 0x522}};
     for (const Case& c : cases) {
         Package pkg(&m_dict, nullptr, 0);
-        EXPECT_EQ(1, pkg.CreateStructToHostWrite(4201, m_buf, sizeof(m_buf), c.dwIn,
-                                                 c.bKeepStruct))
+        EXPECT_EQ(1, pkg.CreateStructToHostWrite(4201, m_buf, sizeof(m_buf), c.dwIn, c.bKeepStruct))
             << std::hex << c.dwIn;
         EXPECT_EQ(c.dwOut, pkg.GetPkgFormat()) << std::hex << c.dwIn;
     }
@@ -214,8 +213,8 @@ TEST_F(Creation, ReceivedTextMustEndWithItsNulInsideTheBuffer) {
     EXPECT_EQ(0, pkg.CreateStructToHostRead(4200, text.data(), text.used()));
     text.bytes.back() = 0;
     // A received length beyond the buffer is refused before any byte is looked at.
-    EXPECT_EQ(0, pkg.CreateStructAs(4200, text.data(), text.used() + 1, text.used(),
-                                    IX_MODE_READ, 0x10));
+    EXPECT_EQ(
+        0, pkg.CreateStructAs(4200, text.data(), text.used() + 1, text.used(), IX_MODE_READ, 0x10));
     EXPECT_EQ(0, pkg.Created());
     EXPECT_EQ(1, pkg.CreateStructToHostRead(4200, text.data(), text.used()));
 }
@@ -241,8 +240,8 @@ TEST_F(Creation, VersionsModesAndDictionaryRequirements) {
     EXPECT_EQ(1, pkg.CreateStructAs(4444, m_buf, 0, sizeof(m_buf), IX_MODE_WRITE, 0x812));
     EXPECT_EQ(0, pkg.GetFieldNum());
     // A writer's used length must leave room for its NUL.
-    EXPECT_EQ(0, pkg.CreateStructAs(4202, m_buf, sizeof(m_buf), sizeof(m_buf), IX_MODE_WRITE,
-                                    0x812));
+    EXPECT_EQ(0,
+              pkg.CreateStructAs(4202, m_buf, sizeof(m_buf), sizeof(m_buf), IX_MODE_WRITE, 0x812));
 }
 
 TEST_F(Creation, VersionTagParsing) {

@@ -25,10 +25,10 @@ protected:
                    unsigned long dwOutSize = 1024) {
         std::vector<char> out(dwOutSize + 1, '#');
         unsigned long dwLen = 99;
-        const int bOK = m_pkg.IXEncode(
-            reinterpret_cast<unsigned char*>(const_cast<char*>(value.data())),
-            static_cast<unsigned short>(value.size()), bEncrypt, bBase64, bCodePage, out.data(),
-            dwOutSize, dwLen);
+        const int bOK =
+            m_pkg.IXEncode(reinterpret_cast<unsigned char*>(const_cast<char*>(value.data())),
+                           static_cast<unsigned short>(value.size()), bEncrypt, bBase64, bCodePage,
+                           out.data(), dwOutSize, dwLen);
         if (!bOK) {
             EXPECT_EQ(0ul, dwLen);
             return {0, ""};
@@ -148,8 +148,8 @@ TEST_F(Encoding, OverLongIntermediatesAreRefused) {
 TEST_F(Encoding, CodePagesOfTheBoundDictionary) {
     const std::string gbk = "\xCA\xFD\xBE\xDD";  // "数据" in GBK
     char big5[16];
-    const int nBig5 = rovodivur::ConvertGBToBig5(gbk.data(), static_cast<int>(gbk.size()), big5,
-                                                 sizeof(big5));
+    const int nBig5 =
+        rovodivur::ConvertGBToBig5(gbk.data(), static_cast<int>(gbk.size()), big5, sizeof(big5));
     ASSERT_GT(nBig5, 0);
     const std::string expected(big5, static_cast<std::size_t>(nBig5));
     ASSERT_NE(gbk, expected);

@@ -13,10 +13,10 @@ using ixpkg::RemapDict;
 
 namespace {
 
-constexpr unsigned long kRequest = 0x912;         // tagged request, fields declared
-constexpr unsigned long kRequestKeys = 0xB12;     // the same with keys
-constexpr unsigned long kRequestInfos = 0xD12;    // the same with descriptors
-constexpr unsigned long kRequestAll = 0xF12;      // keys and descriptors
+constexpr unsigned long kRequest = 0x912;       // tagged request, fields declared
+constexpr unsigned long kRequestKeys = 0xB12;   // the same with keys
+constexpr unsigned long kRequestInfos = 0xD12;  // the same with descriptors
+constexpr unsigned long kRequestAll = 0xF12;    // keys and descriptors
 
 // A received tagged request with this format word and field tag, and one content line.
 std::string Request(unsigned long dwFormat, const std::string& fieldTag,
@@ -33,8 +33,7 @@ protected:
     }
     // A writer of the given format, emptied and ready for declarations.
     void Writer(unsigned long dwFormat) {
-        ASSERT_EQ(1, m_pkg.CreateStructAs(4200, m_buf, 0, sizeof(m_buf), IX_MODE_WRITE,
-                                          dwFormat));
+        ASSERT_EQ(1, m_pkg.CreateStructAs(4200, m_buf, 0, sizeof(m_buf), IX_MODE_WRITE, dwFormat));
         ASSERT_EQ(1, m_pkg.InitBuffer());
     }
     Package m_pkg;
@@ -225,8 +224,9 @@ TEST_F(FieldTag, RemapReordersDescriptorsAndMayDropFields) {
     RemapDict dict;
     dict.AddRule(4201, {102}, 1);
     Package pkg(&dict, nullptr, 0);
-    Received text("IX,SPEC=1314,STRUCT=4201\r\n0||1|||\r\n101,,Code,1,0,6,0,0|"
-                  "102,,Name,0,0,8,0,0|\r\nx|y|\r\n");
+    Received text(
+        "IX,SPEC=1314,STRUCT=4201\r\n0||1|||\r\n101,,Code,1,0,6,0,0|"
+        "102,,Name,0,0,8,0,0|\r\nx|y|\r\n");
     ASSERT_EQ(1, pkg.CreateStructToNodeRead(4201, text.data(), text.used()));
     ASSERT_EQ(1, pkg.GetFieldNum());
     EXPECT_EQ(1, pkg.FieldInfoCount());

@@ -10,9 +10,9 @@
 #include "util/Alloc.h"
 
 using ixpkg::FillExampleDict;
+using ixpkg::kCurrentLine;
 using ixpkg::Package;
 using ixpkg::Received;
-using ixpkg::kCurrentLine;
 
 namespace {
 
@@ -245,8 +245,8 @@ TEST_F(Items, SecretAndBinaryValuesRoundTrip) {
     ASSERT_EQ(1, m_reader.GetItemBinaryValue(1, sizeof(out), out, &wLen, 0, 0, kCurrentLine));
     EXPECT_EQ(2, wLen);
     EXPECT_EQ(0, std::memcmp(out, bin, 2));
-    ASSERT_EQ(1, m_reader.GetItemBinaryValueFromID(104, sizeof(out), out, &wLen, 1, 1,
-                                                   kCurrentLine));
+    ASSERT_EQ(1,
+              m_reader.GetItemBinaryValueFromID(104, sizeof(out), out, &wLen, 1, 1, kCurrentLine));
     EXPECT_EQ(2, wLen);
     EXPECT_EQ(0, std::memcmp(out, bin, 2));
     // An unset secret value has no ciphertext and reads as absent.
@@ -335,8 +335,8 @@ TEST_F(Items, LongValuesGoThroughTheHeap) {
     ASSERT_EQ(1, answer.AddItemValue(value.c_str(), 1));
     // A value whose Base64 text would reach 65536 characters is refused.
     std::vector<unsigned char> bin(49150, 1);
-    EXPECT_EQ(0, answer.AddItemBinaryValue(bin.data(), static_cast<unsigned short>(bin.size()),
-                                           0, 1));
+    EXPECT_EQ(0,
+              answer.AddItemBinaryValue(bin.data(), static_cast<unsigned short>(bin.size()), 0, 1));
     EXPECT_EQ(5ul, answer.GetFatalError());
 }
 

@@ -41,9 +41,8 @@ TEST_F(Lines, LineMapByTypeAndVersion) {
     struct Case {
         unsigned long dwFormat;
         unsigned long dwSummary, dwFieldTag, dwContent;
-    } cases[] = {{0x11, kNone, kNone, 0}, {0x12, kNone, 1, 2}, {0x21, 0, kNone, 1},
-                 {0x22, 1, 2, 3},         {0x31, 0, kNone, 1}, {0x32, 1, 2, 3},
-                 {0x25, 1, 2, 3}};
+    } cases[] = {{0x11, kNone, kNone, 0}, {0x12, kNone, 1, 2}, {0x21, 0, kNone, 1}, {0x22, 1, 2, 3},
+                 {0x31, 0, kNone, 1},     {0x32, 1, 2, 3},     {0x25, 1, 2, 3}};
     Package pkg;
     unsigned char buf[8];
     for (const Case& c : cases) {

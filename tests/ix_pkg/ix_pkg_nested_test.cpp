@@ -8,9 +8,9 @@
 #include "ix_pkg_support.h"
 
 using ixpkg::FillExampleDict;
+using ixpkg::kCurrentLine;
 using ixpkg::Package;
 using ixpkg::Received;
-using ixpkg::kCurrentLine;
 
 namespace {
 
@@ -88,7 +88,7 @@ TEST_F(Nested, FieldListMustMatchTheInnerPackage) {
     std::vector<unsigned char> buf(4096);
     WriteOuter(buf);
     std::string text = m_outer.Text();
-    const std::string list = "ZQBmAA==";  // 101, 102
+    const std::string list = "ZQBmAA==";                 // 101, 102
     text.replace(text.find(list), list.size(), "ZQA=");  // 101 only
     ASSERT_EQ(1, ReadOuter(text));
     Package inner;

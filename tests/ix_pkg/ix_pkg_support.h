@@ -33,7 +33,8 @@ public:
         tagIXREMAPSTRUCT rule = {wStructID,
                                  static_cast<unsigned int>(m_awOrderFieldIDs.GetCount()),
                                  static_cast<unsigned int>(order.size()),
-                                 static_cast<unsigned int>(m_aExtensibleFields.GetCount()), 0,
+                                 static_cast<unsigned int>(m_aExtensibleFields.GetCount()),
+                                 0,
                                  cHideOther};
         m_aRemapStructs.Append(rule);
         for (unsigned short w : order) m_awOrderFieldIDs.Append(w);
@@ -59,13 +60,13 @@ inline void FillExampleDict(CIXDict& dict) {
 // Opens the protected operations of the package to the tests.
 class Package : public CIXCommon {
 public:
-    using CIXCommon::CIXCommon;
     using CIXCommon::AddEOLTag;
     using CIXCommon::AddFieldDynamic;
     using CIXCommon::AddFieldTag;
     using CIXCommon::AddVerTag;
     using CIXCommon::AttachAreaLen;
     using CIXCommon::AttachDataLen;
+    using CIXCommon::CIXCommon;
     using CIXCommon::ConvertIXCommonCodePage;
     using CIXCommon::ExtIndex2PhyIndex;
     using CIXCommon::FindExtIndexByID;
@@ -105,13 +106,13 @@ public:
     int FinishAnswer(const std::string& summary) {
         if (!AddVerTag() || !AddFieldTag(HardLineOffset(1))) return 0;
         std::string line = summary + "\r\n";
-        return InsertToBuffer(HardLineOffset(1),
-                              reinterpret_cast<unsigned char*>(&line[0]), line.size());
+        return InsertToBuffer(HardLineOffset(1), reinterpret_cast<unsigned char*>(&line[0]),
+                              line.size());
     }
     std::string Text() const {
-        return GetBuffer() ? std::string(reinterpret_cast<const char*>(GetBuffer()),
-                                         GetUsedBufferLen() - 1)
-                           : std::string();
+        return GetBuffer()
+                   ? std::string(reinterpret_cast<const char*>(GetBuffer()), GetUsedBufferLen() - 1)
+                   : std::string();
     }
 };
 

@@ -10,8 +10,8 @@
 #include "ix_pkg_support.h"
 
 using ixpkg::FillExampleDict;
-using ixpkg::Package;
 using ixpkg::kCurrentLine;
+using ixpkg::Package;
 
 namespace {
 
@@ -26,12 +26,18 @@ void ReadEverything(CIXDict& dict, const std::string& text) {
         Package pkg(&dict, nullptr, 0);
         int bOK = 0;
         switch (role) {
-            case 0: bOK = pkg.CreateStructToHostRead(4200, buf.data(), buf.size()); break;
-            case 1: bOK = pkg.CreateStructToNodeRead(4201, buf.data(), buf.size()); break;
-            case 2: bOK = pkg.CreateStructToRSRead(4203, buf.data(), buf.size(), 1, &src); break;
+            case 0:
+                bOK = pkg.CreateStructToHostRead(4200, buf.data(), buf.size());
+                break;
+            case 1:
+                bOK = pkg.CreateStructToNodeRead(4201, buf.data(), buf.size());
+                break;
+            case 2:
+                bOK = pkg.CreateStructToRSRead(4203, buf.data(), buf.size(), 1, &src);
+                break;
             default:
-                bOK = pkg.CreateStructAs(0, buf.data(), buf.size(), buf.size(), IX_MODE_NAKED,
-                                         0x20);
+                bOK =
+                    pkg.CreateStructAs(0, buf.data(), buf.size(), buf.size(), IX_MODE_NAKED, 0x20);
                 break;
         }
         if (!bOK) continue;

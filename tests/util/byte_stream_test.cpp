@@ -184,7 +184,7 @@ TEST_F(ByteStreamTest, ReadBufferFailsOnShortDestinationOrCapacityAndClears) {
     s.SeekToBegin();
     EXPECT_EQ(0, s.ReadBuffer(big, sizeof big, n));  // one byte past the capacity
     s.SeekTo(5);
-    EXPECT_EQ(0, s.ReadBuffer(big, sizeof big, n));  // no room for the prefix
+    EXPECT_EQ(0, s.ReadBuffer(big, sizeof big, n));      // no room for the prefix
     EXPECT_EQ(0, s.ReadLiteBuffer(big, sizeof big, n));  // lite length 4 past the capacity
     data[5] = 0;
     EXPECT_EQ(1, s.ReadLiteBuffer(big, sizeof big, n));

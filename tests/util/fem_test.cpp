@@ -11,7 +11,9 @@ namespace {
 
 typedef int (*EntryFn)(void);
 
-std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+std::string DirectoryOf(const std::string& path) {
+    return path.substr(0, path.rfind('/'));
+}
 
 std::string State(const char* variable) {
     const char* value = std::getenv(variable);
@@ -49,12 +51,11 @@ TEST_F(FemTest, AllElevenEntryPointsLandInTheirMembers) {
     ASSERT_NE(nullptr, funcs);
     EXPECT_EQ("loaded", State(FEM_STATE_FULL));
     EXPECT_NE(nullptr, funcs->m_hModule);
-    const FEMPROC procs[] = {funcs->m_pfnGetInformation,   funcs->m_pfnGetSummaryCols,
-                             funcs->m_pfnGetOptionSummary, funcs->m_pfnShowOptionDialog,
-                             funcs->m_pfnInitInst,         funcs->m_pfnExitInst,
-                             funcs->m_pfnGetDicts,         funcs->m_pfnBusinessProc,
-                             funcs->m_pfnIsBranchAvailable, funcs->m_pfnGetStatusSummary,
-                             funcs->m_pfnStateNotify};
+    const FEMPROC procs[] = {
+        funcs->m_pfnGetInformation,   funcs->m_pfnGetSummaryCols, funcs->m_pfnGetOptionSummary,
+        funcs->m_pfnShowOptionDialog, funcs->m_pfnInitInst,       funcs->m_pfnExitInst,
+        funcs->m_pfnGetDicts,         funcs->m_pfnBusinessProc,   funcs->m_pfnIsBranchAvailable,
+        funcs->m_pfnGetStatusSummary, funcs->m_pfnStateNotify};
     for (int i = 0; i < 11; ++i) {
         ASSERT_NE(nullptr, procs[i]) << i;
         EXPECT_EQ(i + 1, reinterpret_cast<EntryFn>(procs[i])()) << i;

@@ -13,7 +13,9 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes B(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 class PolymerTest : public ::testing::Test {
 protected:
@@ -57,8 +59,8 @@ TEST_F(PolymerTest, LayoutIsByteExact) {
     ASSERT_EQ(1, Set(7, "ab"));
     ASSERT_EQ(1, Set(9, ""));
     ASSERT_EQ(1, Set(3, "xyz"));
-    Bytes expected = {3, 7, 2, 0, 0, 0, 9, 0, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0,
-                      'a', 'b', 'x', 'y', 'z'};
+    Bytes expected = {3, 7, 2, 0, 0, 0, 9, 0, 0,   0,   0,   3,   3,
+                      0, 0, 0, 0, 0, 0, 0, 0, 'a', 'b', 'x', 'y', 'z'};
     EXPECT_EQ(expected, Used());
     EXPECT_EQ("", Get(9));
     EXPECT_EQ("xyz", Get(3));
@@ -121,10 +123,28 @@ struct HostileCase {
 
 TEST_F(PolymerTest, HostileBuffersFailToAttach) {
     const HostileCase cases[] = {
-        {"count over 252", [] { Bytes b(2000, 0); b[0] = 253; return b; }()},
-        {"index past the used length", [] { Bytes b(30, 0); b[0] = 5; return b; }()},
-        {"length past the buffer", [] { Bytes b(21, 0); b[0] = 1; b[2] = 0xFF; b[5] = 0xFF; return b; }()},
-        {"lengths that wrap", [] {
+        {"count over 252",
+         [] {
+             Bytes b(2000, 0);
+             b[0] = 253;
+             return b;
+         }()},
+        {"index past the used length",
+         [] {
+             Bytes b(30, 0);
+             b[0] = 5;
+             return b;
+         }()},
+        {"length past the buffer",
+         [] {
+             Bytes b(21, 0);
+             b[0] = 1;
+             b[2] = 0xFF;
+             b[5] = 0xFF;
+             return b;
+         }()},
+        {"lengths that wrap",
+         [] {
              Bytes b(31, 0);
              b[0] = 2;
              b[2] = 0xFF, b[3] = 0xFF, b[4] = 0xFF, b[5] = 0xFF;

@@ -351,13 +351,15 @@ TEST_F(XmlDocumentTest, TheCallersBytesAreNotChanged) {
 }
 
 TEST_F(XmlDocumentTest, LoadFileReadsTheWholeFile) {
-    std::string path = WriteTempFile("xml_load.xml",
-                                     "<?xml version=\"1.0\"?>\r\n<root>\r\n  <buildno>20</buildno>\r\n"
-                                     "  <fields><field id=\"100\" desc=\"\xB4\xFA\xC2\xEB\"/></fields>\r\n"
-                                     "</root>\r\n");
+    std::string path =
+        WriteTempFile("xml_load.xml",
+                      "<?xml version=\"1.0\"?>\r\n<root>\r\n  <buildno>20</buildno>\r\n"
+                      "  <fields><field id=\"100\" desc=\"\xB4\xFA\xC2\xEB\"/></fields>\r\n"
+                      "</root>\r\n");
     ASSERT_EQ(1, m_doc.LoadFile(path.c_str()));
     EXPECT_STREQ("20", m_doc.GetNodeText("root/buildno"));
-    EXPECT_STREQ("\xB4\xFA\xC2\xEB", m_doc.GetAttribute(m_doc.FindNode("root/fields/field"), "desc"));
+    EXPECT_STREQ("\xB4\xFA\xC2\xEB",
+                 m_doc.GetAttribute(m_doc.FindNode("root/fields/field"), "desc"));
 
     std::string empty = WriteTempFile("xml_empty.xml", "");
     EXPECT_EQ(1, m_doc.LoadFile(empty.c_str()));

@@ -32,7 +32,9 @@ void ShowCheckBox(const char* pszCaption, const char* pszFile, long nLine, const
 
 }  // namespace
 
-extern "C" void ROVodiVurRedirect(FILE* pStream) { g_traceStream = pStream; }
+extern "C" void ROVodiVurRedirect(FILE* pStream) {
+    g_traceStream = pStream;
+}
 
 extern "C" void ROVodiVurTrace(const char* pszFormat, ...) {
     char text[4096];

@@ -28,9 +28,9 @@ int CIXCommon::StoreCacheItem(unsigned short wFieldID, const unsigned char* pDat
         !m_pCache->SetCacheItemAsBinary(wFieldID, const_cast<unsigned char*>(pData), wLen))
         return 0;
     // A raw buffer whose used length exceeds its size is malformed, not a list to extend.
-    if (m_pCacheBuf && (m_dwCacheUsed > m_dwCacheBufMax ||
-                        !AppendCacheListItem(m_pCacheBuf, m_dwCacheBufMax, m_dwCacheUsed,
-                                             wFieldID, pData, wLen)))
+    if (m_pCacheBuf &&
+        (m_dwCacheUsed > m_dwCacheBufMax ||
+         !AppendCacheListItem(m_pCacheBuf, m_dwCacheBufMax, m_dwCacheUsed, wFieldID, pData, wLen)))
         return 0;
     return 1;
 }
@@ -62,13 +62,12 @@ int CIXCommon::SaveCookiesFields() {
     if (dwSummary == kIXNoOffset) return 0;
     char szCookies[kCookiesArea];
     // An unreadable cookies value counts as none.
-    if (!GetItemRawTextValueByPhyIndex(3, szCookies, sizeof(szCookies), 0, dwSummary, 0))
-        return 1;
-    return ForEachCookiePair(szCookies,
-                             [&](unsigned short wFieldID, const unsigned char* pValue,
-                                 unsigned short wLen) {
-                                 return StoreCacheItem(wFieldID, pValue, wLen) != 0;
-                             })
+    if (!GetItemRawTextValueByPhyIndex(3, szCookies, sizeof(szCookies), 0, dwSummary, 0)) return 1;
+    return ForEachCookiePair(
+               szCookies,
+               [&](unsigned short wFieldID, const unsigned char* pValue, unsigned short wLen) {
+                   return StoreCacheItem(wFieldID, pValue, wLen) != 0;
+               })
                ? 1
                : 0;
 }
@@ -110,8 +109,8 @@ int CIXCommon::CollectCacheFieldIDs(unsigned short* pwIDs, unsigned short& wCoun
 
 // The stored value of a field, the cache object first. 0 for a malformed raw buffer or a
 // value too long to carry; bFound tells whether a store holds the field.
-int CIXCommon::FindCachedValue(unsigned short wFieldID, unsigned char* pArea,
-                               unsigned short nSize, unsigned short& wLen, bool& bFound) {
+int CIXCommon::FindCachedValue(unsigned short wFieldID, unsigned char* pArea, unsigned short nSize,
+                               unsigned short& wLen, bool& bFound) {
     bFound = false;
     if (m_pCache && m_pCache->GetCacheItemAsBinary(wFieldID, nSize, pArea, &wLen)) {
         bFound = true;

@@ -59,7 +59,8 @@ void CIXDict::AppendMappedFieldInfo(tagFIELDINFO* pInfo) {
 void CIXDict::AppendMappedStructInfo(unsigned short wStructID, unsigned short* pwFieldIDs,
                                      unsigned short* pwFieldIdxs, unsigned short wFieldNum) {
     using namespace rovodivur;
-    if (!pwFieldIDs || !pwFieldIdxs || m_aMappedStructs.GetCount() >= rovodivur::kMaxMappedEntries) return;
+    if (!pwFieldIDs || !pwFieldIdxs || m_aMappedStructs.GetCount() >= rovodivur::kMaxMappedEntries)
+        return;
     tagFIELDREF* pRefs = nullptr;
     unsigned short* pwIdx = nullptr;
     if (wFieldNum) {

@@ -14,22 +14,24 @@ using namespace rovodivur;
 namespace {
 
 // Format words the creators choose.
-constexpr unsigned long kNodeWriteFullDict = 0x11;     // version 1 request
-constexpr unsigned long kNodeWriteTagged = 0x912;      // version 2 request, fields declared
-constexpr unsigned long kHostReadRequest = 0x10;       // a request; the header tells the rest
-constexpr unsigned long kNodeReadAnswer = 0x20;        // an answer; the header tells the rest
+constexpr unsigned long kNodeWriteFullDict = 0x11;  // version 1 request
+constexpr unsigned long kNodeWriteTagged = 0x912;   // version 2 request, fields declared
+constexpr unsigned long kHostReadRequest = 0x10;    // a request; the header tells the rest
+constexpr unsigned long kNodeReadAnswer = 0x20;     // an answer; the header tells the rest
 constexpr unsigned long kNakedAnswer = 0x20;
 constexpr unsigned long kTypeBitsKeptByAnswer = 0x2F;  // version and bit 5 of the low byte
 constexpr unsigned long kHighTypeBits = 0xC0;          // bits 6 and 7, cleared for answers
 
 // The format word is 32 bits wide whatever the caller's long holds.
-inline unsigned int FormatWord(unsigned long dw) { return static_cast<unsigned int>(dw); }
+inline unsigned int FormatWord(unsigned long dw) {
+    return static_cast<unsigned int>(dw);
+}
 
 }  // namespace
 
-int CIXCommon::CreateStructAs(unsigned short wStructID, unsigned char* pBuf,
-                              unsigned long dwUsed, unsigned long dwSize,
-                              unsigned long dwToDoMode, unsigned long dwPkgFormat) {
+int CIXCommon::CreateStructAs(unsigned short wStructID, unsigned char* pBuf, unsigned long dwUsed,
+                              unsigned long dwSize, unsigned long dwToDoMode,
+                              unsigned long dwPkgFormat) {
     if (!pBuf || dwSize == 0) return 0;
     m_dwPkgFormat = FormatWord(dwPkgFormat);
     m_dwToDoMode = static_cast<unsigned int>(dwToDoMode);
@@ -181,8 +183,7 @@ int CIXCommon::CreateStructToNodeWrite(unsigned short wStructID, unsigned char* 
 
 int CIXCommon::CreateStructToHostRead(unsigned short wStructID, unsigned char* pBuf,
                                       unsigned long dwSize) {
-    return CreateStructAs(wStructID, pBuf, dwSize, dwSize, IX_MODE_READ, kHostReadRequest) ? 1
-                                                                                         : 0;
+    return CreateStructAs(wStructID, pBuf, dwSize, dwSize, IX_MODE_READ, kHostReadRequest) ? 1 : 0;
 }
 
 int CIXCommon::CreateStructToHostWrite(unsigned short wStructID, unsigned char* pBuf,
@@ -197,8 +198,7 @@ int CIXCommon::CreateStructToHostWrite(unsigned short wStructID, unsigned char* 
 
 int CIXCommon::CreateStructToNodeRead(unsigned short wStructID, unsigned char* pBuf,
                                       unsigned long dwSize) {
-    return CreateStructAs(wStructID, pBuf, dwSize, dwSize, IX_MODE_READ, kNodeReadAnswer) ? 1
-                                                                                        : 0;
+    return CreateStructAs(wStructID, pBuf, dwSize, dwSize, IX_MODE_READ, kNodeReadAnswer) ? 1 : 0;
 }
 
 int CIXCommon::CreateStructToRSWrite(unsigned short wStructID, unsigned char* pBuf,
@@ -213,9 +213,8 @@ int CIXCommon::CreateStructToRSRead(unsigned short wStructID, unsigned char* pBu
 
 // An RS package takes its format from another package: type RS, bits 6 and 7 cleared. Its
 // writer declares the fields, and a version 2 writer carries no descriptors.
-int CIXCommon::CreateStructAsRS(unsigned short wStructID, unsigned char* pBuf,
-                                unsigned long dwSize, int bCopyEnv, CIXCommon* pSrc,
-                                unsigned long dwMode) {
+int CIXCommon::CreateStructAsRS(unsigned short wStructID, unsigned char* pBuf, unsigned long dwSize,
+                                int bCopyEnv, CIXCommon* pSrc, unsigned long dwMode) {
     if (!pSrc) return 0;
     if (bCopyEnv) {
         SetDict(pSrc->GetDict());
@@ -228,8 +227,7 @@ int CIXCommon::CreateStructAsRS(unsigned short wStructID, unsigned char* pBuf,
         dwFormat |= IX_OPT_NOSTRUCT;
         if ((dwFormat & IX_PKG_VER_MASK) == 2) dwFormat &= ~IX_OPT_FIELDINFO;
     }
-    return CreateStructAs(wStructID, pBuf, bWrite ? 0 : dwSize, dwSize, dwMode, dwFormat) ? 1
-                                                                                        : 0;
+    return CreateStructAs(wStructID, pBuf, bWrite ? 0 : dwSize, dwSize, dwMode, dwFormat) ? 1 : 0;
 }
 
 int CIXCommon::CreateStructNaked(unsigned char* pBuf, unsigned long dwSize) {

@@ -27,8 +27,8 @@ const ValueCodePages* CodePagesOf(const CIXDict* pDict, ValueCodePages& codePage
 
 }  // namespace
 
-int CIXCommon::IXEncode(unsigned char* const pData, unsigned short wLen, int bEncrypt,
-                        int bBase64, int bCodePage, char* pszOut, unsigned long dwOutSize,
+int CIXCommon::IXEncode(unsigned char* const pData, unsigned short wLen, int bEncrypt, int bBase64,
+                        int bCodePage, char* pszOut, unsigned long dwOutSize,
                         unsigned long& dwOutLen) {
     dwOutLen = 0;
     // No output area holds no escaped text; a null value is the empty value.
@@ -63,4 +63,3 @@ long CIXCommon::ConvertIXCommonCodePage(char* pszText, long nLen, long nSize, in
     ValueCodePages codePages{};
     return ConvertValueCodePage(pszText, nLen, nSize, CodePagesOf(m_pDict, codePages), bToUser);
 }
-

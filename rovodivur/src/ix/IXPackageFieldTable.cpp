@@ -40,8 +40,7 @@ unsigned short CIXCommon::GetAliasIDOrFieldID(unsigned short nIndex) const {
 }
 
 tagFIELDINFO* CIXCommon::GetFieldInfoAt(unsigned short nIndex) const {
-    if (!m_bCreated || nIndex >= m_wFieldNum || nIndex >= m_aFieldInfos.GetCount())
-        return nullptr;
+    if (!m_bCreated || nIndex >= m_wFieldNum || nIndex >= m_aFieldInfos.GetCount()) return nullptr;
     return m_aFieldInfos.GetData() + nIndex;
 }
 

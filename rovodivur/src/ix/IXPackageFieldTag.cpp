@@ -19,7 +19,9 @@ constexpr char kItemByID[] = "%d";
 constexpr char kItemWithKey[] = "%d,%s";
 constexpr char kItemWithInfo[] = "%d,%s,%.*s,%d,%d,%d,%d,%d";
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Splits the item at every comma, trimming blanks at both ends of each column, in place.
 // False when it has more columns than kIXFieldTagMaxColumns.
@@ -39,8 +41,7 @@ bool SplitColumns(char* pszItem, char* apCols[], std::size_t& nCols) {
 }
 
 // A numeric descriptor column, or its default when the item leaves it out.
-inline long ColumnNumber(char* const apCols[], std::size_t nCols, std::size_t nCol,
-                         long lDefault) {
+inline long ColumnNumber(char* const apCols[], std::size_t nCols, std::size_t nCol, long lDefault) {
     return nCol < nCols ? ReadDecimal(apCols[nCol]) : lDefault;
 }
 
@@ -70,9 +71,8 @@ int CIXCommon::InsertFieldTag(unsigned long dwOffset) {
         if (bInfos) {
             const tagFIELDINFO& info = m_aFieldInfos[e];
             n = std::snprintf(szItem, sizeof(szItem), kItemWithInfo, nID, pszKey ? pszKey : "",
-                              static_cast<int>(sizeof(info.m_szDesc)), info.m_szDesc,
-                              info.m_cType, info.m_cAlign, info.m_wWidth, info.m_cHidden,
-                              info.m_cCache);
+                              static_cast<int>(sizeof(info.m_szDesc)), info.m_szDesc, info.m_cType,
+                              info.m_cAlign, info.m_wWidth, info.m_cHidden, info.m_cCache);
         } else if (pszKey) {
             n = std::snprintf(szItem, sizeof(szItem), kItemWithKey, nID, pszKey);
         } else {
@@ -102,8 +102,8 @@ int CIXCommon::LoadFieldTableFromFieldTag() {
     if (dwOffset == kIXNoOffset) return 0;
     char szItem[kIXItemArea];
     for (unsigned p = 0;; ++p) {
-        if (!GetItemRawTextValueByPhyIndex(static_cast<unsigned short>(p), szItem,
-                                           sizeof(szItem), 0, dwOffset, 0))
+        if (!GetItemRawTextValueByPhyIndex(static_cast<unsigned short>(p), szItem, sizeof(szItem),
+                                           0, dwOffset, 0))
             break;
         if (!ParseFieldTagItem(szItem)) return 0;
     }

@@ -61,17 +61,16 @@ int CIXCommon::GetItemRawBinaryValueByPhyIndex(unsigned short wPhyIndex, unsigne
 }
 
 int CIXCommon::GetItemRawBinaryValueFromID(unsigned short wFieldID, unsigned short nSize,
-                                           unsigned char* pOut, unsigned short* pwLen,
-                                           int bDecrypt, int bBase64, unsigned long dwLineOffset,
-                                           int bCodePage) {
-    return GetItemRawBinaryValueIfFound(FindExtIndexByID(wFieldID), nSize, pOut, pwLen,
-                                        bDecrypt, bBase64, dwLineOffset, bCodePage);
+                                           unsigned char* pOut, unsigned short* pwLen, int bDecrypt,
+                                           int bBase64, unsigned long dwLineOffset, int bCodePage) {
+    return GetItemRawBinaryValueIfFound(FindExtIndexByID(wFieldID), nSize, pOut, pwLen, bDecrypt,
+                                        bBase64, dwLineOffset, bCodePage);
 }
 
 int CIXCommon::GetItemRawBinaryValueFromKey(const char* pszKey, unsigned short nSize,
                                             unsigned char* pOut, unsigned short* pwLen,
-                                            int bDecrypt, int bBase64,
-                                            unsigned long dwLineOffset, int bCodePage) {
+                                            int bDecrypt, int bBase64, unsigned long dwLineOffset,
+                                            int bCodePage) {
     return GetItemRawBinaryValueIfFound(FindExtIndexByKey(pszKey), nSize, pOut, pwLen, bDecrypt,
                                         bBase64, dwLineOffset, bCodePage);
 }
@@ -79,8 +78,8 @@ int CIXCommon::GetItemRawBinaryValueFromKey(const char* pszKey, unsigned short n
 // A field looked up by ID or key: an absent one reads as absent, without an error code.
 int CIXCommon::GetItemRawBinaryValueIfFound(unsigned short nIndex, unsigned short nSize,
                                             unsigned char* pOut, unsigned short* pwLen,
-                                            int bDecrypt, int bBase64,
-                                            unsigned long dwLineOffset, int bCodePage) {
+                                            int bDecrypt, int bBase64, unsigned long dwLineOffset,
+                                            int bCodePage) {
     if (pOut && nSize) pOut[0] = 0;
     if (nIndex == kIXNoIndex) return 0;
     return GetItemRawBinaryValueByExtIndex(nIndex, nSize, pOut, pwLen, bDecrypt, bBase64,
@@ -92,8 +91,8 @@ const char* CIXCommon::GetItemRawTextValueByExtIndex(unsigned short nIndex, char
                                                      unsigned long dwLineOffset, int bCodePage) {
     if (!HasOutputArea(pBuf, nSize)) return nullptr;
     return ReadAsText(pBuf, nSize, [&](unsigned char* pOut, unsigned short n, unsigned short* pw) {
-        return GetItemRawBinaryValueByExtIndex(nIndex, n, pOut, pw, bSecret, bSecret,
-                                               dwLineOffset, bCodePage);
+        return GetItemRawBinaryValueByExtIndex(nIndex, n, pOut, pw, bSecret, bSecret, dwLineOffset,
+                                               bCodePage);
     });
 }
 
@@ -117,8 +116,8 @@ const char* CIXCommon::GetItemRawTextValueFromID(unsigned short wFieldID, char* 
 const char* CIXCommon::GetItemRawTextValueFromKey(const char* pszKey, char* pBuf,
                                                   unsigned short nSize, int bSecret,
                                                   unsigned long dwLineOffset, int bCodePage) {
-    return GetItemRawTextValueIfFound(FindExtIndexByKey(pszKey), pBuf, nSize, bSecret,
-                                      dwLineOffset, bCodePage);
+    return GetItemRawTextValueIfFound(FindExtIndexByKey(pszKey), pBuf, nSize, bSecret, dwLineOffset,
+                                      bCodePage);
 }
 
 const char* CIXCommon::GetItemRawTextValueIfFound(unsigned short nIndex, char* pBuf,
@@ -137,9 +136,8 @@ const char* CIXCommon::GetItemValue(unsigned short nIndex, char* pBuf, unsigned 
     return GetItemRawTextValueByExtIndex(nIndex, pBuf, nSize, bSecret, dwLineOffset, 1);
 }
 
-const char* CIXCommon::GetItemValueFromID(unsigned short wFieldID, char* pBuf,
-                                          unsigned short nSize, int bSecret,
-                                          unsigned long dwLineOffset) {
+const char* CIXCommon::GetItemValueFromID(unsigned short wFieldID, char* pBuf, unsigned short nSize,
+                                          int bSecret, unsigned long dwLineOffset) {
     return GetItemRawTextValueFromID(wFieldID, pBuf, nSize, bSecret, dwLineOffset, 1);
 }
 
@@ -152,27 +150,31 @@ const char* CIXCommon::GetItemValue4X(unsigned short nIndex, char* pBuf, unsigne
                                       int b4X) {
     if (!b4X) return GetItemValue(nIndex, pBuf, nSize, 0, kIXCurrentLine);
     if (!HasOutputArea(pBuf, nSize)) return nullptr;
-    return TextFrom4X([&](char* p, unsigned short n) {
-        return GetItemValue(nIndex, p, n, 0, kIXCurrentLine);
-    }, pBuf, nSize);
+    return TextFrom4X(
+        [&](char* p, unsigned short n) { return GetItemValue(nIndex, p, n, 0, kIXCurrentLine); },
+        pBuf, nSize);
 }
 
 const char* CIXCommon::GetItemValueFromID4X(unsigned short wFieldID, char* pBuf,
                                             unsigned short nSize, int b4X) {
     if (!b4X) return GetItemValueFromID(wFieldID, pBuf, nSize, 0, kIXCurrentLine);
     if (!HasOutputArea(pBuf, nSize)) return nullptr;
-    return TextFrom4X([&](char* p, unsigned short n) {
-        return GetItemValueFromID(wFieldID, p, n, 0, kIXCurrentLine);
-    }, pBuf, nSize);
+    return TextFrom4X(
+        [&](char* p, unsigned short n) {
+            return GetItemValueFromID(wFieldID, p, n, 0, kIXCurrentLine);
+        },
+        pBuf, nSize);
 }
 
-const char* CIXCommon::GetItemValueFromKey4X(const char* pszKey, char* pBuf,
-                                             unsigned short nSize, int b4X) {
+const char* CIXCommon::GetItemValueFromKey4X(const char* pszKey, char* pBuf, unsigned short nSize,
+                                             int b4X) {
     if (!b4X) return GetItemValueFromKey(pszKey, pBuf, nSize, 0, kIXCurrentLine);
     if (!HasOutputArea(pBuf, nSize)) return nullptr;
-    return TextFrom4X([&](char* p, unsigned short n) {
-        return GetItemValueFromKey(pszKey, p, n, 0, kIXCurrentLine);
-    }, pBuf, nSize);
+    return TextFrom4X(
+        [&](char* p, unsigned short n) {
+            return GetItemValueFromKey(pszKey, p, n, 0, kIXCurrentLine);
+        },
+        pBuf, nSize);
 }
 
 unsigned char CIXCommon::GetItemFlagValue(unsigned short nIndex, unsigned long dwLineOffset) {
@@ -210,9 +212,9 @@ long CIXCommon::GetItemLongValueFromKey(const char* pszKey, unsigned long dwLine
     });
 }
 
-int CIXCommon::GetItemBinaryValue(unsigned short nIndex, unsigned short nSize,
-                                  unsigned char* pOut, unsigned short* pwLen, int bDecrypt,
-                                  int bBase64, unsigned long dwLineOffset) {
+int CIXCommon::GetItemBinaryValue(unsigned short nIndex, unsigned short nSize, unsigned char* pOut,
+                                  unsigned short* pwLen, int bDecrypt, int bBase64,
+                                  unsigned long dwLineOffset) {
     return GetItemRawBinaryValueByExtIndex(nIndex, nSize, pOut, pwLen, bDecrypt, bBase64,
                                            dwLineOffset, 0);
 }
@@ -225,8 +227,8 @@ int CIXCommon::GetItemBinaryValueFromID(unsigned short wFieldID, unsigned short 
 }
 
 int CIXCommon::GetItemBinaryValueFromKey(const char* pszKey, unsigned short nSize,
-                                         unsigned char* pOut, unsigned short* pwLen,
-                                         int bDecrypt, int bBase64, unsigned long dwLineOffset) {
-    return GetItemRawBinaryValueFromKey(pszKey, nSize, pOut, pwLen, bDecrypt, bBase64,
-                                        dwLineOffset, 0);
+                                         unsigned char* pOut, unsigned short* pwLen, int bDecrypt,
+                                         int bBase64, unsigned long dwLineOffset) {
+    return GetItemRawBinaryValueFromKey(pszKey, nSize, pOut, pwLen, bDecrypt, bBase64, dwLineOffset,
+                                        0);
 }

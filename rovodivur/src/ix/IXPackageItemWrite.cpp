@@ -45,8 +45,8 @@ bool CIXCommon::IsToWriteAnswer() const {
     return IsToWrite() && (dwType == IX_PKG_ACK || dwType == IX_PKG_RS);
 }
 
-int CIXCommon::AddItemRawBinaryValue(unsigned char* const pData, unsigned short wLen,
-                                     int bEncrypt, int bBase64, int bCodePage) {
+int CIXCommon::AddItemRawBinaryValue(unsigned char* const pData, unsigned short wLen, int bEncrypt,
+                                     int bBase64, int bCodePage) {
     if (m_dwFatalError) return 0;
     if (!IsToWriteAnswer()) return Refuse(kCommonNotAllowedInMode);
     if (!m_pBuffer || m_dwUsedLen + 2 >= m_dwMaxLen) return Fail(kFatalBufferOverflow);
@@ -109,8 +109,7 @@ int CIXCommon::InitLineStruct() {
 // A set may add a field that the request does not have yet: only with IX_OPT_NOSTRUCT, while
 // the first line is written and the table has room.
 bool CIXCommon::CanAddFieldWhileWriting() const {
-    return (m_dwPkgFormat & IX_OPT_NOSTRUCT) && m_dwLineOffset == 0 &&
-           m_wFieldNum < IX_MAX_FIELDS;
+    return (m_dwPkgFormat & IX_OPT_NOSTRUCT) && m_dwLineOffset == 0 && m_wFieldNum < IX_MAX_FIELDS;
 }
 
 // Lays the skeleton of the fields declared so far before a new field joins the line, so that

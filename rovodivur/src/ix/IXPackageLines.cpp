@@ -18,8 +18,7 @@ constexpr unsigned long kLineEndLen = 2;
 
 // The attachment length of a text whose final NUL stands at dwUsed. A trailer whose length
 // leaves no room for the text's own NUL in front of the attachment is no attachment at all.
-bool FindTrailerBehindText(const unsigned char* pBuf, unsigned long dwUsed,
-                           unsigned long& dwLen) {
+bool FindTrailerBehindText(const unsigned char* pBuf, unsigned long dwUsed, unsigned long& dwLen) {
     unsigned long dwFound = 0;
     if (dwUsed < kAttachTrailerLen || !FindAttachTrailer(pBuf, dwUsed + 1, dwFound) ||
         dwFound > dwUsed - kAttachTrailerLen)

@@ -75,24 +75,23 @@ int CIXCommon::SetItemIXCommonValue(const char* pszKey, CIXCommon* pInner) {
     return SetItemRawBinaryValueByKey(pszKey, pInner->GetBuffer(), wTextLen, 0, 0, 0);
 }
 
-int CIXCommon::GetItemIXCommonValue(unsigned short nIndex, unsigned short wStructID,
-                                    int bCopyEnv, CIXCommon* pInner) {
+int CIXCommon::GetItemIXCommonValue(unsigned short nIndex, unsigned short wStructID, int bCopyEnv,
+                                    CIXCommon* pInner) {
     if (!pInner) return 0;
     // The nested text is shorter than 65535 bytes by construction; the room never exceeds it
     // whatever the outer buffer's size.
-    const unsigned short wRoom = static_cast<unsigned short>(
-        m_dwMaxLen < kIXMaxValueLen ? m_dwMaxLen : kIXMaxValueLen);
+    const unsigned short wRoom =
+        static_cast<unsigned short>(m_dwMaxLen < kIXMaxValueLen ? m_dwMaxLen : kIXMaxValueLen);
     unsigned char* pBlock = static_cast<unsigned char*>(RvMalloc(std::size_t(wRoom) + 1));
     if (!pBlock) return 0;
     pBlock[wRoom] = 0;
 
     const bool bStandard = nIndex == kIXNestedStandardIndex;
     unsigned short wRead = 0;
-    const int bRead =
-        bStandard ? GetItemRawBinaryValueFromID(kIXNestedTextField, wRoom, pBlock, &wRead, 0, 0,
-                                                kIXCurrentLine, 0)
-                  : GetItemRawBinaryValueByExtIndex(nIndex, wRoom, pBlock, &wRead, 0, 0,
-                                                    kIXCurrentLine, 0);
+    const int bRead = bStandard ? GetItemRawBinaryValueFromID(kIXNestedTextField, wRoom, pBlock,
+                                                              &wRead, 0, 0, kIXCurrentLine, 0)
+                                : GetItemRawBinaryValueByExtIndex(nIndex, wRoom, pBlock, &wRead, 0,
+                                                                  0, kIXCurrentLine, 0);
     unsigned short wInnerStruct = wStructID;
     if (bRead && bStandard) {
         // An unreadable structure ID reads as -1, whose low 16 bits are all set.

@@ -37,7 +37,9 @@ inline bool EqualNoCase(const char* a, std::size_t n, const char* b) {
 // Leading white space, an optional sign and decimal digits up to the first other character;
 // 0 when there are none. Values beyond the range of long saturate (atol leaves them
 // undefined); callers cut the result to the width they store.
-inline long ReadDecimal(const char* psz) { return std::strtol(psz, nullptr, 10); }
+inline long ReadDecimal(const char* psz) {
+    return std::strtol(psz, nullptr, 10);
+}
 
 }  // namespace rovodivur
 

@@ -52,8 +52,8 @@ int CIXCommon::SetReturn2(long nRetNo, const char* pszErrmsg, long nTotal, CKzCo
                       static_cast<long>(pCookies->GetCookiesLength()), pszNextPageId);
 }
 
-int CIXCommon::SetReturn3(long nRetNo, const char* pszErrmsg, long nTotal,
-                          const char* pszCookies, long nCookiesLen, const char* pszNextPageId) {
+int CIXCommon::SetReturn3(long nRetNo, const char* pszErrmsg, long nTotal, const char* pszCookies,
+                          long nCookiesLen, const char* pszNextPageId) {
     if (!m_pBuffer || !m_dwMaxLen) return 0;
     // A received package is only read: a summary written into it would destroy its text.
     if (IsToRead()) return Refuse(kCommonNotAllowedInMode);
@@ -64,8 +64,7 @@ int CIXCommon::SetReturn3(long nRetNo, const char* pszErrmsg, long nTotal,
     }
     // The message travels as given, not converted to the data code page.
     ReturnLinePieces pieces;
-    if (!pieces.Prepare(pszErrmsg, pszCookies, nCookiesLen, pszNextPageId,
-                        kIXErrmsgEscapeFailed)) {
+    if (!pieces.Prepare(pszErrmsg, pszCookies, nCookiesLen, pszNextPageId, kIXErrmsgEscapeFailed)) {
         m_dwFatalError = kFatalReturnOverflow;
         return WriteErrorAnswer();
     }
@@ -80,8 +79,8 @@ int CIXCommon::SetReturn3(long nRetNo, const char* pszErrmsg, long nTotal,
         m_dwFatalError = kFatalReturnOverflow;
         return WriteErrorAnswer();
     }
-    WriteReturnLine(reinterpret_cast<char*>(pLine), nLine, nRetNo, message.Text(),
-                    message.Length(), nTotal, pieces.cookies, pieces.mark, g_wIXLineEndLen);
+    WriteReturnLine(reinterpret_cast<char*>(pLine), nLine, nRetNo, message.Text(), message.Length(),
+                    nTotal, pieces.cookies, pieces.mark, g_wIXLineEndLen);
     // A request has no summary line: the check reports it and the line goes to the end.
     const unsigned long dwLineNo = HardLineNoOfSummary();
     IXVerify(dwLineNo != kIXNoOffset, kSummaryCheckLine, kExprSummaryLine);

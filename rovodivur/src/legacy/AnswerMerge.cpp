@@ -44,8 +44,7 @@ bool SplitAnswer(const unsigned char* p, unsigned long dwUsed, std::size_t nLine
 }
 
 bool EndsWithLineEnd(const unsigned char* p, unsigned long n, std::size_t nLineEndLen) {
-    return n >= nLineEndLen &&
-           std::memcmp(p + n - nLineEndLen, kLineEnd, nLineEndLen) == 0;
+    return n >= nLineEndLen && std::memcmp(p + n - nLineEndLen, kLineEnd, nLineEndLen) == 0;
 }
 
 }  // namespace
@@ -62,10 +61,12 @@ bool MergeAnswer(const unsigned char* pSource, unsigned long dwSourceUsed, unsig
         dwTargetUsed = 1;
     AnswerParts target;
     AnswerParts source;
-    if (!SplitAnswer(pTarget, dwTargetUsed, nLineEndLen, target) || !SplitAnswer(pSource, dwSourceUsed, nLineEndLen, source))
+    if (!SplitAnswer(pTarget, dwTargetUsed, nLineEndLen, target) ||
+        !SplitAnswer(pSource, dwSourceUsed, nLineEndLen, source))
         return false;
     const unsigned long dwLineEnd =
-        source.dwRecords && !EndsWithLineEnd(pSource + source.dwHeader, source.dwRecords, nLineEndLen)
+        source.dwRecords &&
+                !EndsWithLineEnd(pSource + source.dwHeader, source.dwRecords, nLineEndLen)
             ? nLineEndLen
             : 0;
     const bool bTrailer = target.bTrailer || source.bTrailer;

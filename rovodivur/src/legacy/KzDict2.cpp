@@ -9,7 +9,6 @@
 
 using rovodivur::CFielderMapper;
 
-
 CKzDict2::CKzDict2(unsigned short wVersion, unsigned short wBuildNo) : CKzDict(0UL) {
     InitExtension(wVersion, wBuildNo);
 }

@@ -75,14 +75,18 @@ int CZuVezaon::ExtractCookiesFieldEx(unsigned char* pItems, unsigned long dwSize
     if (!m_pDict) return 0;
     char szCookies[kCookiesArea];
     if (!GetItemRawTextValue(3, szCookies, sizeof szCookies, 0, 0, 0, 0)) return 1;
-    return ForEachCookiePair(szCookies, [&](unsigned short wFieldID, const unsigned char* pValue,
-                                            unsigned short nLen) {
-        if (!IsCacheField(wFieldID)) return true;
-        if (!pItems && !m_pCache) return false;
-        // Into the cache object the store is best effort; a list must take it.
-        const bool bStored = StoreCacheValue(wFieldID, pValue, nLen, pItems, dwSize, dwUsed);
-        return !pItems || bStored;
-    }) ? 1 : 0;
+    return ForEachCookiePair(
+               szCookies,
+               [&](unsigned short wFieldID, const unsigned char* pValue, unsigned short nLen) {
+                   if (!IsCacheField(wFieldID)) return true;
+                   if (!pItems && !m_pCache) return false;
+                   // Into the cache object the store is best effort; a list must take it.
+                   const bool bStored =
+                       StoreCacheValue(wFieldID, pValue, nLen, pItems, dwSize, dwUsed);
+                   return !pItems || bStored;
+               })
+               ? 1
+               : 0;
 }
 
 int CZuVezaon::FillCacheFieldsFromObject() {

@@ -15,6 +15,5 @@ int CZuVezaon::MergeTo(unsigned char* pTarget, unsigned long dwSize, unsigned lo
     const unsigned char* pSource = reinterpret_cast<const unsigned char*>(m_strc.m_pBuffer);
     const unsigned long dwSourceUsed = GetUsedBufferLen();
     if (dwSourceUsed > m_dwMaxLen) return 0;
-    return MergeAnswer(pSource, dwSourceUsed, pTarget, dwSize, dwUsed, g_wLegacyLineEndLen) ? 1
-                                                                                         : 0;
+    return MergeAnswer(pSource, dwSourceUsed, pTarget, dwSize, dwUsed, g_wLegacyLineEndLen) ? 1 : 0;
 }

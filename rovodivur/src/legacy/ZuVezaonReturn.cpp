@@ -50,17 +50,16 @@ int CZuVezaon::SetReturn3(long nRetNo, const char* pszErrmsg, long nTotal, const
     const ReturnLinePiece& message = pieces.message;
     const ReturnLinePiece& cookies = pieces.cookies;
     const ReturnLinePiece& mark = pieces.mark;
-    const std::size_t nLine =
-        WriteReturnLine(0, 0, nRetNo, message.Text(), message.Length(), nTotal, cookies, mark,
-                        g_wLegacyLineEndLen);
+    const std::size_t nLine = WriteReturnLine(0, 0, nRetNo, message.Text(), message.Length(),
+                                              nTotal, cookies, mark, g_wLegacyLineEndLen);
     if (!HasRoom(nLine)) m_dwLastFatalError = kFatalReturnOverflow;
     if (m_dwLastFatalError) {
         // The error answer replaces everything; in a buffer too small for it, it is cut so
         // that its NUL still lies inside the buffer.
         const char* pszText = FatalErrorText(m_dwLastFatalError);
-        const std::size_t nAnswer = WriteReturnLine(pBuf, m_dwMaxLen - 1, -2, pszText,
-                                                    std::strlen(pszText), 0, cookies, mark,
-                                                    g_wLegacyLineEndLen);
+        const std::size_t nAnswer =
+            WriteReturnLine(pBuf, m_dwMaxLen - 1, -2, pszText, std::strlen(pszText), 0, cookies,
+                            mark, g_wLegacyLineEndLen);
         m_dwUsedLen = nAnswer < m_dwMaxLen - 1 ? nAnswer : m_dwMaxLen - 1;
         pBuf[m_dwUsedLen] = '\0';
         m_dwLineOffset = m_dwUsedLen;

@@ -13,7 +13,9 @@ int DefaultMessageBox(void*, const char* pszText, const char* pszCaption, unsign
     return IDOK;
 }
 
-void DefaultDebugOutput(const char* pszText) { std::fputs(pszText ? pszText : "", stderr); }
+void DefaultDebugOutput(const char* pszText) {
+    std::fputs(pszText ? pszText : "", stderr);
+}
 
 std::atomic<ROVodiVurMessageBoxHook> g_messageBoxHook{&DefaultMessageBox};
 std::atomic<ROVodiVurDebugOutputHook> g_debugOutputHook{&DefaultDebugOutput};
@@ -46,9 +48,13 @@ int ShowMessageBox(void* hOwner, const char* pszText, const char* pszCaption, un
     return g_messageBoxHook.load()(hOwner, pszText, pszCaption, uType);
 }
 
-void DebugOutput(const char* pszText) { g_debugOutputHook.load()(pszText); }
+void DebugOutput(const char* pszText) {
+    g_debugOutputHook.load()(pszText);
+}
 
-const char* DumpPath() { return g_dumpPath; }
+const char* DumpPath() {
+    return g_dumpPath;
+}
 
 }  // namespace platform
 }  // namespace rovodivur

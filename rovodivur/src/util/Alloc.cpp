@@ -51,7 +51,9 @@ void* RvMallocOptional(std::size_t n) {
     return std::malloc(n ? n : 1);
 }
 
-void RvFree(void* p) { std::free(p); }
+void RvFree(void* p) {
+    std::free(p);
+}
 
 namespace alloc_fault {
 void FailAfter(long n, bool once) {
@@ -67,9 +69,15 @@ void Disarm() {
     g_triggered.store(false, std::memory_order_relaxed);
     g_includeOptional.store(false, std::memory_order_relaxed);
 }
-void IncludeOptional(bool bInclude) { g_includeOptional.store(bInclude, std::memory_order_relaxed); }
-long AllocationCount() { return g_count.load(std::memory_order_relaxed); }
-bool Triggered() { return g_triggered.load(std::memory_order_relaxed); }
+void IncludeOptional(bool bInclude) {
+    g_includeOptional.store(bInclude, std::memory_order_relaxed);
+}
+long AllocationCount() {
+    return g_count.load(std::memory_order_relaxed);
+}
+bool Triggered() {
+    return g_triggered.load(std::memory_order_relaxed);
+}
 }  // namespace alloc_fault
 
 }  // namespace rovodivur

@@ -41,7 +41,8 @@ inline uint32_t DecodeFixed32(const void* src) {
 
 inline uint64_t DecodeFixed64(const void* src) {
     const unsigned char* p = static_cast<const unsigned char*>(src);
-    return static_cast<uint64_t>(DecodeFixed32(p)) | (static_cast<uint64_t>(DecodeFixed32(p + 4)) << 32);
+    return static_cast<uint64_t>(DecodeFixed32(p)) |
+           (static_cast<uint64_t>(DecodeFixed32(p + 4)) << 32);
 }
 
 }  // namespace rovodivur

@@ -82,23 +82,43 @@ int CByteStream::ReadU32(unsigned long& n) {
     return 1;
 }
 
-int CByteStream::WriteByte(unsigned char c) { return WriteRaw(&c, 1); }
-int CByteStream::WriteChar(char c) { return WriteRaw(&c, 1); }
+int CByteStream::WriteByte(unsigned char c) {
+    return WriteRaw(&c, 1);
+}
+int CByteStream::WriteChar(char c) {
+    return WriteRaw(&c, 1);
+}
 
 int CByteStream::WriteWord(unsigned short w) {
     unsigned char bytes[2];
     EncodeFixed16(bytes, w);
     return WriteRaw(bytes, sizeof bytes);
 }
-int CByteStream::WriteShort(short n) { return WriteWord(static_cast<unsigned short>(n)); }
-int CByteStream::WriteUShort(unsigned short w) { return WriteWord(w); }
+int CByteStream::WriteShort(short n) {
+    return WriteWord(static_cast<unsigned short>(n));
+}
+int CByteStream::WriteUShort(unsigned short w) {
+    return WriteWord(w);
+}
 
-int CByteStream::WriteInt(int n) { return WriteU32(static_cast<uint32_t>(n)); }
-int CByteStream::WriteUint(unsigned int n) { return WriteU32(n); }
-int CByteStream::WriteLong(long n) { return WriteU32(static_cast<uint32_t>(n)); }
-int CByteStream::WriteULong(unsigned long n) { return WriteU32(n); }
-int CByteStream::WriteDWord(unsigned long n) { return WriteU32(n); }
-int CByteStream::WriteBool(int b) { return WriteU32(static_cast<uint32_t>(b)); }
+int CByteStream::WriteInt(int n) {
+    return WriteU32(static_cast<uint32_t>(n));
+}
+int CByteStream::WriteUint(unsigned int n) {
+    return WriteU32(n);
+}
+int CByteStream::WriteLong(long n) {
+    return WriteU32(static_cast<uint32_t>(n));
+}
+int CByteStream::WriteULong(unsigned long n) {
+    return WriteU32(n);
+}
+int CByteStream::WriteDWord(unsigned long n) {
+    return WriteU32(n);
+}
+int CByteStream::WriteBool(int b) {
+    return WriteU32(static_cast<uint32_t>(b));
+}
 
 int CByteStream::WriteFloat(float f) {
     uint32_t bits;
@@ -114,8 +134,12 @@ int CByteStream::WriteDouble(double d) {
     return WriteRaw(bytes, sizeof bytes);
 }
 
-int CByteStream::ReadByte(unsigned char& c) { return ReadRaw(&c, 1); }
-int CByteStream::ReadChar(char& c) { return ReadRaw(&c, 1); }
+int CByteStream::ReadByte(unsigned char& c) {
+    return ReadRaw(&c, 1);
+}
+int CByteStream::ReadChar(char& c) {
+    return ReadRaw(&c, 1);
+}
 
 int CByteStream::ReadWord(unsigned short& w) {
     unsigned char bytes[2];
@@ -129,7 +153,9 @@ int CByteStream::ReadShort(short& n) {
     n = static_cast<short>(w);
     return 1;
 }
-int CByteStream::ReadUShort(unsigned short& w) { return ReadWord(w); }
+int CByteStream::ReadUShort(unsigned short& w) {
+    return ReadWord(w);
+}
 
 int CByteStream::ReadInt(int& n) {
     unsigned long v;
@@ -149,9 +175,15 @@ int CByteStream::ReadLong(long& n) {
     n = v;
     return 1;
 }
-int CByteStream::ReadULong(unsigned long& n) { return ReadU32(n); }
-int CByteStream::ReadDWord(unsigned long& n) { return ReadU32(n); }
-int CByteStream::ReadBool(int& b) { return ReadInt(b); }
+int CByteStream::ReadULong(unsigned long& n) {
+    return ReadU32(n);
+}
+int CByteStream::ReadDWord(unsigned long& n) {
+    return ReadU32(n);
+}
+int CByteStream::ReadBool(int& b) {
+    return ReadInt(b);
+}
 
 int CByteStream::ReadFloat(float& f) {
     unsigned long v;
@@ -173,7 +205,9 @@ int CByteStream::WriteBinary(const void* pData, unsigned long dwBytes) {
     return WriteRaw(pData, dwBytes);
 }
 
-int CByteStream::ReadBinary(void* pData, unsigned long dwBytes) { return ReadRaw(pData, dwBytes); }
+int CByteStream::ReadBinary(void* pData, unsigned long dwBytes) {
+    return ReadRaw(pData, dwBytes);
+}
 
 int CByteStream::WriteString(const char* psz) {
     if (!psz) psz = "";
@@ -188,7 +222,8 @@ int CByteStream::ReadString(char* psz, unsigned long dwSize) {
     const unsigned char* start = m_pBuffer + m_dwPos;
     const void* nul = std::memchr(start, 0, end - m_dwPos);
     if (!nul) return 0;
-    unsigned long length = static_cast<unsigned long>(static_cast<const unsigned char*>(nul) - start);
+    unsigned long length =
+        static_cast<unsigned long>(static_cast<const unsigned char*>(nul) - start);
     unsigned long copied = length + 1 < dwSize ? length + 1 : dwSize;
     std::memcpy(psz, start, copied);
     psz[copied - 1] = '\0';

@@ -158,8 +158,8 @@ int CPolymer::SetData(unsigned char cKey, unsigned char* const pData, unsigned l
 // never read, so a text given by a length need not be terminated.
 int CPolymer::SetString(unsigned char cKey, long nMaxLen, const char* psz, long nLen) {
     if (!psz) return 0;
-    unsigned long length = nLen < 0 ? static_cast<unsigned long>(std::strlen(psz))
-                                    : static_cast<unsigned long>(nLen);
+    unsigned long length =
+        nLen < 0 ? static_cast<unsigned long>(std::strlen(psz)) : static_cast<unsigned long>(nLen);
     if (nMaxLen >= 1 && length >= static_cast<unsigned long>(nMaxLen))
         length = static_cast<unsigned long>(nMaxLen) - 1;
     return StoreItem(cKey, reinterpret_cast<const unsigned char*>(psz), length, true, nullptr);
@@ -193,7 +193,9 @@ int CPolymer::DelData(unsigned char cKey) {
     return 1;
 }
 
-int CPolymer::IsDataExist(unsigned char cKey) { return FindKeyOffset(cKey, nullptr) != kNotFound; }
+int CPolymer::IsDataExist(unsigned char cKey) {
+    return FindKeyOffset(cKey, nullptr) != kNotFound;
+}
 
 unsigned char* CPolymer::GetDataAddr(unsigned char cKey) {
     unsigned long offset = FindKeyOffset(cKey, nullptr);

@@ -30,7 +30,9 @@ struct CharClasses {
 };
 constexpr CharClasses kClasses;
 
-inline unsigned char ClassOf(char c) { return kClasses.v[static_cast<unsigned char>(c)]; }
+inline unsigned char ClassOf(char c) {
+    return kClasses.v[static_cast<unsigned char>(c)];
+}
 
 inline char* SkipBlanks(char* p) {
     while (ClassOf(*p) & kBlank) ++p;
@@ -80,7 +82,8 @@ inline unsigned char FoldCase(unsigned char c) {
 
 bool SameNameN(const char* a, const char* b, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
-        if (FoldCase(static_cast<unsigned char>(a[i])) != FoldCase(static_cast<unsigned char>(b[i])))
+        if (FoldCase(static_cast<unsigned char>(a[i])) !=
+            FoldCase(static_cast<unsigned char>(b[i])))
             return false;
     }
     return true;
@@ -135,7 +138,9 @@ CXMLDocument::CXMLDocument()
       m_pPoolNext(nullptr),
       m_pPoolEnd(nullptr) {}
 
-CXMLDocument::~CXMLDocument() { Clear(); }
+CXMLDocument::~CXMLDocument() {
+    Clear();
+}
 
 void CXMLDocument::Clear() {
     while (m_pBlocks) {
@@ -381,7 +386,9 @@ tagXMLNODE* CXMLDocument::FindNode(const char* pszPath) {
     }
 }
 
-const char* CXMLDocument::GetNodeText(const char* pszPath) { return GetText(FindNode(pszPath)); }
+const char* CXMLDocument::GetNodeText(const char* pszPath) {
+    return GetText(FindNode(pszPath));
+}
 
 const char* CXMLDocument::GetText(tagXMLNODE* pNode) {
     if (!pNode || !pNode->m_pFirstChild || pNode->m_pFirstChild->m_nType != XML_NODE_TEXT)
