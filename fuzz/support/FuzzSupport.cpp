@@ -63,7 +63,9 @@ bool ExportGrowing(const std::function<bool(void*, unsigned long, unsigned long&
 }
 
 namespace {
-int SilentMessageBox(void*, const char*, const char*, unsigned int) { return IDOK; }
+int SilentMessageBox(void*, const char*, const char*, unsigned int) {
+    return IDOK;
+}
 void SilentDebugOutput(const char*) {}
 }  // namespace
 

@@ -15,9 +15,9 @@
 
 // Stops the run when a property the target checks does not hold; libFuzzer records the
 // input as a crash.
-#define FUZZ_CHECK(cond)                                                              \
-    do {                                                                              \
-        if (!(cond)) rovodivur_fuzz::CheckFailed(__FILE__, __LINE__, #cond);          \
+#define FUZZ_CHECK(cond)                                                     \
+    do {                                                                     \
+        if (!(cond)) rovodivur_fuzz::CheckFailed(__FILE__, __LINE__, #cond); \
     } while (0)
 
 namespace rovodivur_fuzz {

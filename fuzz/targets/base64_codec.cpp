@@ -14,7 +14,9 @@ using rovodivur_fuzz::SameBytes;
 
 namespace {
 
-int EncodedLength(std::size_t n) { return static_cast<int>(4 * ((n + 2) / 3)); }
+int EncodedLength(std::size_t n) {
+    return static_cast<int>(4 * ((n + 2) / 3));
+}
 
 void CheckDecode(const std::vector<char>& text, int nDstSize) {
     const int nLen = static_cast<int>(text.size());

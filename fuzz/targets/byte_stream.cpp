@@ -16,7 +16,8 @@ using rovodivur_fuzz::SameBytes;
 namespace {
 
 // One step of the script; reads check they stayed within the data they may see.
-void Step(CByteStream& s, unsigned char op, unsigned char arg, std::vector<unsigned long>& sections) {
+void Step(CByteStream& s, unsigned char op, unsigned char arg,
+          std::vector<unsigned long>& sections) {
     unsigned char c = 0;
     unsigned short w = 0;
     int n = 0;
@@ -26,43 +27,76 @@ void Step(CByteStream& s, unsigned char op, unsigned char arg, std::vector<unsig
     unsigned char block[300];
     char text[40];
     switch (op % 20) {
-    case 0: s.ReadByte(c); break;
-    case 1: s.ReadWord(w); break;
-    case 2: s.ReadInt(n); break;
-    case 3: s.ReadDWord(dw); break;
-    case 4: s.ReadFloat(f); break;
-    case 5: s.ReadDouble(d); break;
-    case 6: s.ReadBinary(block, arg); break;
-    case 7:
-        if (s.ReadString(text, arg % sizeof text)) FUZZ_CHECK(std::memchr(text, '\0', sizeof text));
-        break;
-    case 8:
-        if (s.ReadBuffer(block, arg, dw)) FUZZ_CHECK(dw <= arg);
-        break;
-    case 9:
-        if (s.ReadLiteBuffer(block, arg, dw)) FUZZ_CHECK(dw <= arg);
-        break;
-    case 10: s.SeekTo(arg); break;
-    case 11: s.WriteByte(arg); break;
-    case 12: s.WriteWord(static_cast<unsigned short>(arg * 257)); break;
-    case 13: s.WriteLong(-static_cast<long>(arg)); break;
-    case 14: s.WriteDouble(arg / 3.0); break;
-    case 15: std::memset(block, arg, sizeof block); s.WriteBinary(block, arg); break;
-    case 16: s.WriteString(arg % 2 ? "text" : nullptr); break;
-    case 17: std::memset(block, arg, sizeof block); s.WriteBuffer(block, arg); break;
-    case 18: {
-        const unsigned long start = s.BeginSection();
-        if (start != 0xFFFFFFFFul) sections.push_back(start);
-        break;
-    }
-    default:
-        if (!sections.empty()) {
-            s.EndSection(sections.back());
-            sections.pop_back();
-        } else {
-            s.EndSection(arg);
+        case 0:
+            s.ReadByte(c);
+            break;
+        case 1:
+            s.ReadWord(w);
+            break;
+        case 2:
+            s.ReadInt(n);
+            break;
+        case 3:
+            s.ReadDWord(dw);
+            break;
+        case 4:
+            s.ReadFloat(f);
+            break;
+        case 5:
+            s.ReadDouble(d);
+            break;
+        case 6:
+            s.ReadBinary(block, arg);
+            break;
+        case 7:
+            if (s.ReadString(text, arg % sizeof text))
+                FUZZ_CHECK(std::memchr(text, '\0', sizeof text));
+            break;
+        case 8:
+            if (s.ReadBuffer(block, arg, dw)) FUZZ_CHECK(dw <= arg);
+            break;
+        case 9:
+            if (s.ReadLiteBuffer(block, arg, dw)) FUZZ_CHECK(dw <= arg);
+            break;
+        case 10:
+            s.SeekTo(arg);
+            break;
+        case 11:
+            s.WriteByte(arg);
+            break;
+        case 12:
+            s.WriteWord(static_cast<unsigned short>(arg * 257));
+            break;
+        case 13:
+            s.WriteLong(-static_cast<long>(arg));
+            break;
+        case 14:
+            s.WriteDouble(arg / 3.0);
+            break;
+        case 15:
+            std::memset(block, arg, sizeof block);
+            s.WriteBinary(block, arg);
+            break;
+        case 16:
+            s.WriteString(arg % 2 ? "text" : nullptr);
+            break;
+        case 17:
+            std::memset(block, arg, sizeof block);
+            s.WriteBuffer(block, arg);
+            break;
+        case 18: {
+            const unsigned long start = s.BeginSection();
+            if (start != 0xFFFFFFFFul) sections.push_back(start);
+            break;
         }
-        break;
+        default:
+            if (!sections.empty()) {
+                s.EndSection(sections.back());
+                sections.pop_back();
+            } else {
+                s.EndSection(arg);
+            }
+            break;
     }
 }
 
@@ -104,7 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     CByteStream stream(buffer.data(), capacity, dataEnd);
     std::vector<unsigned long> sections;
-    for (std::size_t i = 0; i + 1 < script.size(); i += 2) Step(stream, script[i], script[i + 1], sections);
+    for (std::size_t i = 0; i + 1 < script.size(); i += 2)
+        Step(stream, script[i], script[i + 1], sections);
     FUZZ_CHECK(stream.GetBufferSize() == capacity);
     CByteStream copy(stream);
     FUZZ_CHECK(copy.GetUsed() == stream.GetUsed() && copy.IsOverflow() == stream.IsOverflow());

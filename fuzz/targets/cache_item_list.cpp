@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         seen[wFieldID] = true;
         const unsigned char* pFound = nullptr;
         unsigned short nFound = 0;
-        const CacheListLookup lookup = FindCacheListItem(list.data(), dwUsed, wFieldID, pFound,
-                                                         nFound);
+        const CacheListLookup lookup =
+            FindCacheListItem(list.data(), dwUsed, wFieldID, pFound, nFound);
         FUZZ_CHECK(lookup == CacheListLookup::kFound);
         if (unique) FUZZ_CHECK(pFound == pData && nFound == nLen);
     }
@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     buffer.resize(list.size() + spare);
     unsigned long dwNewUsed = dwUsed;
     const unsigned char value[3] = {'a', '|', 0};
-    const bool appended = AppendCacheListItem(buffer.data(), buffer.size(), dwNewUsed, wNewID,
-                                              value, sizeof value);
+    const bool appended =
+        AppendCacheListItem(buffer.data(), buffer.size(), dwNewUsed, wNewID, value, sizeof value);
     FUZZ_CHECK(dwNewUsed <= buffer.size());
     if (appended) {
         FUZZ_CHECK(!cursor.Malformed() && !seen[wNewID]);

@@ -21,8 +21,8 @@ void CheckConverter(CodePageConverter convert, const std::vector<char>& text, in
     std::vector<char> src(text);
     if (bTerminated) src.push_back('\0');
     const int nSrcLen = bTerminated ? -1 : static_cast<int>(text.size());
-    const int nSrcSize = bTerminated ? static_cast<int>(std::strlen(src.data())) + 1
-                                     : static_cast<int>(text.size());
+    const int nSrcSize =
+        bTerminated ? static_cast<int>(std::strlen(src.data())) + 1 : static_cast<int>(text.size());
     const int capacity = nDstSize < 0 ? nSrcSize : nDstSize;
     std::vector<char> dst(static_cast<std::size_t>(capacity > 0 ? capacity : 1), '\x55');
     const int r = convert(src.data(), nSrcLen, dst.data(), nDstSize);

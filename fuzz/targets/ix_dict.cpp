@@ -160,7 +160,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         loaded = dict.ImportFromBuf(image.data(), image.size(), mode & 1, 0, used);
         if (loaded) FUZZ_CHECK(used <= image.size());
     }
-    if (loaded) CheckLoaded(dict, wSecondFormat, bConverts);
-    else WalkDictionary(dict);
+    if (loaded)
+        CheckLoaded(dict, wSecondFormat, bConverts);
+    else
+        WalkDictionary(dict);
     return 0;
 }

@@ -26,8 +26,14 @@ using namespace rovodivur_fuzz;
 namespace {
 
 enum : unsigned short {
-    kCode = 101, kName = 102, kSecret = 103, kCacheField = 104, kLocal = 7,
-    kNestedStruct = 1240, kNestedFields = 1241, kNestedText = 1242
+    kCode = 101,
+    kName = 102,
+    kSecret = 103,
+    kCacheField = 104,
+    kLocal = 7,
+    kNestedStruct = 1240,
+    kNestedFields = 1241,
+    kNestedText = 1242
 };
 
 tagFIELDINFO Field(unsigned short id, unsigned short structID, unsigned char cache) {
@@ -51,11 +57,13 @@ public:
                                        Field(kLocal, 4200, 0),     Field(kNestedStruct, 0, 0),
                                        Field(kNestedFields, 0, 0), Field(kNestedText, 0, 0)};
         FUZZ_CHECK(RegisterFieldInfos(fields, sizeof fields / sizeof fields[0], 0) == 1);
-        tagFIELDREF request[] = {{0, kCode, 0}, {0, kName, 0}, {0, kSecret, 0},
-                                 {0, kCacheField, 0}, {4200, kLocal, 900}};
-        tagFIELDREF answer[] = {{0, kCode, 0},         {0, kName, 0},
-                                {0, kSecret, 0},       {0, kCacheField, 0},
-                                {0, kNestedStruct, 0}, {0, kNestedFields, 0},
+        tagFIELDREF request[] = {{0, kCode, 0},
+                                 {0, kName, 0},
+                                 {0, kSecret, 0},
+                                 {0, kCacheField, 0},
+                                 {4200, kLocal, 900}};
+        tagFIELDREF answer[] = {{0, kCode, 0},       {0, kName, 0},         {0, kSecret, 0},
+                                {0, kCacheField, 0}, {0, kNestedStruct, 0}, {0, kNestedFields, 0},
                                 {0, kNestedText, 0}};
         FUZZ_CHECK(RegisterStructAndFields(4200, request, 5, 0) == 1);
         FUZZ_CHECK(RegisterStructAndFields(4201, answer, 7, 0) == 1);
@@ -80,7 +88,8 @@ private:
                                        static_cast<unsigned int>(m_awOrderFieldIDs.GetCount()),
                                        static_cast<unsigned int>(order.size()),
                                        static_cast<unsigned int>(m_aExtensibleFields.GetCount()),
-                                       1, cHideOther};
+                                       1,
+                                       cHideOther};
         m_aRemapStructs.Append(rule);
         for (unsigned short w : order) m_awOrderFieldIDs.Append(w);
         m_bMapperActive = 1;
@@ -90,9 +99,9 @@ private:
 // Opens the line navigation to the walk.
 class Package : public CIXCommon {
 public:
-    using CIXCommon::CIXCommon;
     using CIXCommon::AttachAreaLen;
     using CIXCommon::AttachDataLen;
+    using CIXCommon::CIXCommon;
     using CIXCommon::HardCalcLineCount;
     using CIXCommon::HardLineAddress;
     using CIXCommon::HardLineLength;
@@ -117,8 +126,8 @@ void ReadValues(Package& pkg, unsigned short nIndex, unsigned short wFieldID, co
                   sizeof small);
         CheckText(pkg.GetItemValue(nIndex, large, sizeof large, bSecret, ULONG_MAX), large,
                   sizeof large);
-        CheckText(pkg.GetItemValueFromID(wFieldID, large, sizeof large, bSecret, ULONG_MAX),
-                  large, sizeof large);
+        CheckText(pkg.GetItemValueFromID(wFieldID, large, sizeof large, bSecret, ULONG_MAX), large,
+                  sizeof large);
         CheckText(pkg.GetItemValueFromKey(key, large, sizeof large, bSecret, ULONG_MAX), large,
                   sizeof large);
     }
@@ -128,8 +137,8 @@ void ReadValues(Package& pkg, unsigned short nIndex, unsigned short wFieldID, co
             FUZZ_CHECK(wLen <= sizeof bytes);
         if (pkg.GetItemBinaryValue(nIndex, 3, bytes, &wLen, flags & 1, flags & 2, ULONG_MAX))
             FUZZ_CHECK(wLen <= 3);
-        if (pkg.GetItemBinaryValueFromID(wFieldID, sizeof bytes, bytes, &wLen, flags & 1,
-                                         flags & 2, ULONG_MAX))
+        if (pkg.GetItemBinaryValueFromID(wFieldID, sizeof bytes, bytes, &wLen, flags & 1, flags & 2,
+                                         ULONG_MAX))
             FUZZ_CHECK(wLen <= sizeof bytes);
         if (pkg.GetItemBinaryValueFromKey(key, sizeof bytes, bytes, &wLen, flags & 1, flags & 2,
                                           ULONG_MAX))
@@ -155,7 +164,8 @@ void WalkPackage(Package& pkg, int depth);
 // deeper and releases it.
 void ReadNested(Package& pkg, int depth) {
     const unsigned short wStructID = pkg.GetStructID();
-    for (unsigned short nIndex : {static_cast<unsigned short>(0xFFFF), static_cast<unsigned short>(1)}) {
+    for (unsigned short nIndex :
+         {static_cast<unsigned short>(0xFFFF), static_cast<unsigned short>(1)}) {
         Package inner(pkg.GetDict(), nullptr, 0);
         if (pkg.GetItemIXCommonValue(nIndex, wStructID, 1, &inner)) {
             if (depth < 2) WalkPackage(inner, depth + 1);
@@ -187,7 +197,8 @@ void WalkPackage(Package& pkg, int depth) {
             FUZZ_CHECK(address == nullptr);
             continue;
         }
-        FUZZ_CHECK(offset < used && address == reinterpret_cast<const char*>(pkg.GetBuffer()) + offset);
+        FUZZ_CHECK(offset < used &&
+                   address == reinterpret_cast<const char*>(pkg.GetBuffer()) + offset);
         const unsigned long length = pkg.HardLineLength(line);
         if (length != ULONG_MAX) FUZZ_CHECK(offset + length < used);
     }
@@ -218,9 +229,12 @@ void ReadSummary(Package& pkg, const std::vector<unsigned char>& buf) {
     CheckText(pkg.GetErrmsg(text, sizeof text), text, sizeof text);
     CheckText(pkg.GetCookies(text, sizeof text), text, sizeof text);
     CheckText(pkg.GetNextPageId(text, sizeof text), text, sizeof text);
-    if (unsigned char* content = pkg.GetContentPtr()) FUZZ_CHECK(Inside(content, pkg.GetContentLen(), buf));
-    if (unsigned char* attach = pkg.GetAttachPtr()) FUZZ_CHECK(Inside(attach, pkg.GetAttachLen(), buf));
-    else FUZZ_CHECK(pkg.GetAttachLen() == 0);
+    if (unsigned char* content = pkg.GetContentPtr())
+        FUZZ_CHECK(Inside(content, pkg.GetContentLen(), buf));
+    if (unsigned char* attach = pkg.GetAttachPtr())
+        FUZZ_CHECK(Inside(attach, pkg.GetAttachLen(), buf));
+    else
+        FUZZ_CHECK(pkg.GetAttachLen() == 0);
     FUZZ_CHECK(pkg.AttachAreaLen() <= pkg.GetUsedBufferLen());
     FUZZ_CHECK(pkg.AttachDataLen() <= pkg.GetUsedBufferLen());
     const unsigned long nContent = pkg.GetContentLineNum();
@@ -313,27 +327,36 @@ void CheckCodecRoundTrip(CIXCommon& pkg, const std::vector<unsigned char>& value
 }
 
 // Creates a reader of the kind the flags ask for over buf.
-int CreateReader(Package& pkg, CIXDict* dict, unsigned char flags, std::vector<unsigned char>& buf) {
+int CreateReader(Package& pkg, CIXDict* dict, unsigned char flags,
+                 std::vector<unsigned char>& buf) {
     const uint8_t* data = buf.data();
     const size_t size = buf.size();
     int created = 0;
     switch (flags & 7) {
-    case 0: created = pkg.CreateStructToHostRead(4200, buf.data(), buf.size()); break;
-    case 1: created = pkg.CreateStructToNodeRead(4201, buf.data(), buf.size()); break;
-    case 2: {
-        Package source(dict, nullptr, 0);
-        std::vector<unsigned char> empty(1, 0);
-        source.CreateStructNaked(empty.data(), empty.size());
-        created = pkg.CreateStructToRSRead(4201, buf.data(), buf.size(), 1, &source);
-        break;
-    }
-    case 3: created = pkg.CreateStructToNodeRead(4203, buf.data(), buf.size()); break;
-    case 4: created = pkg.CreateStructNaked(buf.data(), buf.size()); break;
-    default: {
-        const unsigned long format = size >= 2 ? (data[0] | (data[1] << 8)) : 0x22;
-        created = pkg.CreateStructAs(4201, buf.data(), size, size, flags & 1, format);
-        break;
-    }
+        case 0:
+            created = pkg.CreateStructToHostRead(4200, buf.data(), buf.size());
+            break;
+        case 1:
+            created = pkg.CreateStructToNodeRead(4201, buf.data(), buf.size());
+            break;
+        case 2: {
+            Package source(dict, nullptr, 0);
+            std::vector<unsigned char> empty(1, 0);
+            source.CreateStructNaked(empty.data(), empty.size());
+            created = pkg.CreateStructToRSRead(4201, buf.data(), buf.size(), 1, &source);
+            break;
+        }
+        case 3:
+            created = pkg.CreateStructToNodeRead(4203, buf.data(), buf.size());
+            break;
+        case 4:
+            created = pkg.CreateStructNaked(buf.data(), buf.size());
+            break;
+        default: {
+            const unsigned long format = size >= 2 ? (data[0] | (data[1] << 8)) : 0x22;
+            created = pkg.CreateStructAs(4201, buf.data(), size, size, flags & 1, format);
+            break;
+        }
     }
     return created;
 }
@@ -365,8 +388,10 @@ void ReadMode(CIXDict* dict, unsigned char flags, const uint8_t* data, size_t si
 std::vector<std::string> SplitValues(const uint8_t* data, size_t size) {
     std::vector<std::string> values(1);
     for (size_t i = 0; i < size && values.size() <= 4; ++i) {
-        if (data[i] == 0x1E) values.emplace_back();
-        else values.back().push_back(static_cast<char>(data[i]));
+        if (data[i] == 0x1E)
+            values.emplace_back();
+        else
+            values.back().push_back(static_cast<char>(data[i]));
     }
     values.resize(4);
     if (values[0].compare(0, 3, "IX,") == 0) values[0].insert(0, "_");
@@ -384,7 +409,8 @@ void CheckValues(Package& reader, const std::vector<std::string>& values, bool c
     }
     unsigned short wLen = 0;
     std::vector<unsigned char> back(65536);
-    FUZZ_CHECK(reader.GetItemBinaryValueFromID(kName, 65535, back.data(), &wLen, 1, 1, ULONG_MAX) == 1);
+    FUZZ_CHECK(reader.GetItemBinaryValueFromID(kName, 65535, back.data(), &wLen, 1, 1, ULONG_MAX) ==
+               1);
     FUZZ_CHECK(wLen == values[1].size() && SameBytes(back.data(), values[1].data(), wLen));
     const std::string shown4X = std::string(values[3].c_str()).substr(0, 341);
     FUZZ_CHECK(reader.GetItemValueFromID4X(kCacheField, out.data(), 1024, 1) == out.data());
@@ -396,8 +422,10 @@ void CheckValues(Package& reader, const std::vector<std::string>& values, bool c
 void WriteRequest(CIXDict& dict, const std::vector<std::string>& values, bool tagged,
                   std::vector<unsigned char>& buf) {
     Package node(&dict, nullptr, 0);
-    if (tagged) FUZZ_CHECK(node.CreateStructAs(4202, buf.data(), 0, buf.size(), IX_MODE_WRITE, 0x912) == 1);
-    else FUZZ_CHECK(node.CreateStructToNodeWrite(4202, buf.data(), buf.size()) == 1);
+    if (tagged)
+        FUZZ_CHECK(node.CreateStructAs(4202, buf.data(), 0, buf.size(), IX_MODE_WRITE, 0x912) == 1);
+    else
+        FUZZ_CHECK(node.CreateStructToNodeWrite(4202, buf.data(), buf.size()) == 1);
     FUZZ_CHECK(node.InitBuffer() == 1);
     std::vector<unsigned char> binary(values[1].begin(), values[1].end());
     FUZZ_CHECK(node.SetItemValue(kCode, values[0].c_str(), 0) == 1);
@@ -421,8 +449,8 @@ void WriteAnswer(CIXDict& dict, const std::vector<std::string>& values,
     FUZZ_CHECK(host.InitBuffer() == 1);
     std::vector<unsigned char> binary(values[1].begin(), values[1].end());
     FUZZ_CHECK(host.AddItemValue(values[0].c_str(), 0) == 1);
-    FUZZ_CHECK(host.AddItemBinaryValue(binary.data(), static_cast<unsigned short>(binary.size()),
-                                       1, 1) == 1);
+    FUZZ_CHECK(host.AddItemBinaryValue(binary.data(), static_cast<unsigned short>(binary.size()), 1,
+                                       1) == 1);
     FUZZ_CHECK(host.AddItemValue(values[2].c_str(), 1) == 1);
     FUZZ_CHECK(host.AddItemValue4X(values[3].c_str(), 1) == 1);
     FUZZ_CHECK(host.AddEOL() == 1);
@@ -442,9 +470,15 @@ void WriteMode(CIXDict& dict, unsigned char flags, const uint8_t* data, size_t s
     const std::vector<std::string> values = SplitValues(data, size);
     std::vector<unsigned char> buf(6 * size + 4096);
     switch (flags & 3) {
-    case 0: WriteRequest(dict, values, false, buf); break;
-    case 1: WriteRequest(dict, values, true, buf); break;
-    default: WriteAnswer(dict, values, buf); break;
+        case 0:
+            WriteRequest(dict, values, false, buf);
+            break;
+        case 1:
+            WriteRequest(dict, values, true, buf);
+            break;
+        default:
+            WriteAnswer(dict, values, buf);
+            break;
     }
 }
 
@@ -458,7 +492,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unsigned char which = (flags >> 3) & 3;
     if (write && which == 3) which = 1;
     FuzzDict dict(which);
-    if (write) WriteMode(dict, flags, data + 1, size - 1);
-    else ReadMode(which ? &dict : nullptr, flags, data + 1, size - 1);
+    if (write)
+        WriteMode(dict, flags, data + 1, size - 1);
+    else
+        ReadMode(which ? &dict : nullptr, flags, data + 1, size - 1);
     return 0;
 }

@@ -124,40 +124,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProbeDict dict;
     dict.SetCodePage(bConverts ? 950 : 936, 936);
     switch (mode & 3) {
-    case 0: {
-        const std::string path = WriteTempFile("dict.xml", data + 1, size - 1);
-        if (dict.ImportFromXML(path.c_str())) CheckLoaded(dict, bConverts);
-        else WalkDictionary(dict);
-        break;
-    }
-    case 1: {
-        // An exact-size copy, so a read past the image is caught.
-        std::vector<unsigned char> image(data + 1, data + size);
-        unsigned long used = 0;
-        if (dict.ImportCommonAndGetUsed(image.data(), image.size(), used) == 1) {
-            FUZZ_CHECK(used <= image.size());
-            CheckLoaded(dict, bConverts);
-        } else {
-            FUZZ_CHECK(used == 0);
-            WalkDictionary(dict);
+        case 0: {
+            const std::string path = WriteTempFile("dict.xml", data + 1, size - 1);
+            if (dict.ImportFromXML(path.c_str()))
+                CheckLoaded(dict, bConverts);
+            else
+                WalkDictionary(dict);
+            break;
         }
-        break;
-    }
-    case 2: {
-        const auto parts = SplitParts(data + 1, size - 1);
-        const std::string dictPath = WriteTempFile("dict.xml", parts.first.data(), parts.first.size());
-        const std::string mapperPath =
-            WriteTempFile("mapper.xml", parts.second.data(), parts.second.size());
-        dict.ImportFromXML(dictPath.c_str());
-        dict.LoadFieldsMapper(mapperPath.c_str(), bEnable);
-        CheckLoaded(dict, bConverts);
-        break;
-    }
-    default: {
-        const auto parts = SplitParts(data + 1, size - 1);
-        CheckDateTexts(parts.first, parts.second);
-        break;
-    }
+        case 1: {
+            // An exact-size copy, so a read past the image is caught.
+            std::vector<unsigned char> image(data + 1, data + size);
+            unsigned long used = 0;
+            if (dict.ImportCommonAndGetUsed(image.data(), image.size(), used) == 1) {
+                FUZZ_CHECK(used <= image.size());
+                CheckLoaded(dict, bConverts);
+            } else {
+                FUZZ_CHECK(used == 0);
+                WalkDictionary(dict);
+            }
+            break;
+        }
+        case 2: {
+            const auto parts = SplitParts(data + 1, size - 1);
+            const std::string dictPath =
+                WriteTempFile("dict.xml", parts.first.data(), parts.first.size());
+            const std::string mapperPath =
+                WriteTempFile("mapper.xml", parts.second.data(), parts.second.size());
+            dict.ImportFromXML(dictPath.c_str());
+            dict.LoadFieldsMapper(mapperPath.c_str(), bEnable);
+            CheckLoaded(dict, bConverts);
+            break;
+        }
+        default: {
+            const auto parts = SplitParts(data + 1, size - 1);
+            CheckDateTexts(parts.first, parts.second);
+            break;
+        }
     }
     return 0;
 }

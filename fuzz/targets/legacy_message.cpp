@@ -23,8 +23,15 @@ using namespace rovodivur_fuzz;
 namespace {
 
 enum : unsigned short {
-    kCode = 120, kAmount = 130, kSecret = 140, kCacheA = 150, kCacheB = 160, kFlag = 170,
-    kNestedStruct = 1240, kNestedFields = 1241, kNestedText = 1242
+    kCode = 120,
+    kAmount = 130,
+    kSecret = 140,
+    kCacheA = 150,
+    kCacheB = 160,
+    kFlag = 170,
+    kNestedStruct = 1240,
+    kNestedFields = 1241,
+    kNestedText = 1242
 };
 
 tagFIELDINFO Field(unsigned short id, unsigned char cache) {
@@ -44,11 +51,10 @@ const unsigned short kReadStructs[4] = {201, 200, 99, 301};
 // or with a field mapper, enabled (2) or not (3). Built per run rather than once: record
 // pointers in the packed structure records are invisible to the leak checker's scan.
 void BuildDictionary(CKzDict2& d, unsigned char which) {
-    const tagFIELDINFO fields[] = {Field(kCode, 0),         Field(kAmount, 0),
-                                   Field(kSecret, 0),       Field(kCacheA, 1),
-                                   Field(kCacheB, 1),       Field(kFlag, 0),
-                                   Field(kNestedStruct, 0), Field(kNestedFields, 0),
-                                   Field(kNestedText, 0)};
+    const tagFIELDINFO fields[] = {
+        Field(kCode, 0),         Field(kAmount, 0),       Field(kSecret, 0),
+        Field(kCacheA, 1),       Field(kCacheB, 1),       Field(kFlag, 0),
+        Field(kNestedStruct, 0), Field(kNestedFields, 0), Field(kNestedText, 0)};
     FUZZ_CHECK(d.RegisterFieldInfo(fields, sizeof fields / sizeof fields[0]) == 1);
     const unsigned short structs[] = {99, 200, 201, 300, 301};
     FUZZ_CHECK(d.RegisterStruct(structs, 5) == 1);
@@ -197,8 +203,10 @@ void CheckMerge(const CZuVezaon& msg) {
     std::vector<unsigned char> target(need);
     std::memcpy(target.data(), page, sizeof page);
     unsigned long used = targetUsed;
-    if (msg.MergeTo(target.data(), target.size(), used)) FUZZ_CHECK(used <= target.size());
-    else FUZZ_CHECK(used == targetUsed && std::memcmp(target.data(), page, sizeof page) == 0);
+    if (msg.MergeTo(target.data(), target.size(), used))
+        FUZZ_CHECK(used <= target.size());
+    else
+        FUZZ_CHECK(used == targetUsed && std::memcmp(target.data(), page, sizeof page) == 0);
     std::vector<unsigned char> tiny(sizeof page);
     std::memcpy(tiny.data(), page, sizeof page);
     used = targetUsed;
@@ -218,7 +226,8 @@ void ReadMode(CKzDict2& dict, unsigned char flags, const uint8_t* data, size_t s
         CZuVezaon copy(msg);
         FUZZ_CHECK(copy.GetLineCount() == msg.GetLineCount());
         copy.AutoFillCacheAndCookiesToReq();
-        std::vector<unsigned char> items(buf.begin(), buf.begin() + (buf.size() < 40 ? buf.size() : 40));
+        std::vector<unsigned char> items(buf.begin(),
+                                         buf.begin() + (buf.size() < 40 ? buf.size() : 40));
         copy.AutoFillCacheAndCookiesToReqEx(items.data(), items.size());
     }
     CZuVezaon byPosition;
@@ -231,8 +240,10 @@ void ReadMode(CKzDict2& dict, unsigned char flags, const uint8_t* data, size_t s
 void WriteMode(CKzDict2& dict, const uint8_t* data, size_t size) {
     std::vector<std::string> values(1);
     for (size_t i = 0; i < size && values.size() <= 4; ++i) {
-        if (data[i] == 0x1E) values.emplace_back();
-        else values.back().push_back(static_cast<char>(data[i]));
+        if (data[i] == 0x1E)
+            values.emplace_back();
+        else
+            values.back().push_back(static_cast<char>(data[i]));
     }
     values.resize(4);
     std::vector<unsigned char> buf(5 * size + 2048);
@@ -281,7 +292,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const unsigned char flags = data[0];
     CKzDict2 dict;
     BuildDictionary(dict, flags & 3);
-    if (flags & 0x20) WriteMode(dict, data + 1, size - 1);
-    else ReadMode(dict, flags, data + 1, size - 1);
+    if (flags & 0x20)
+        WriteMode(dict, data + 1, size - 1);
+    else
+        ReadMode(dict, flags, data + 1, size - 1);
     return 0;
 }

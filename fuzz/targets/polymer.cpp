@@ -83,8 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(ok == (hadKey ? 1 : 0));
         }
         FUZZ_CHECK(polymer.GetUsedLength() <= buffer.size());
-        if (ok) CheckReattach(polymer, buffer);
-        else FUZZ_CHECK(polymer.GetUsedLength() == usedBefore);
+        if (ok)
+            CheckReattach(polymer, buffer);
+        else
+            FUZZ_CHECK(polymer.GetUsedLength() == usedBefore);
     }
     CheckItems(polymer, buffer);
     return 0;

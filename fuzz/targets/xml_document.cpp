@@ -16,9 +16,16 @@ using rovodivur::XML_NODE_TEXT;
 namespace {
 
 // Paths the importers ask for, so that lookups also run down trees the fuzzer grows.
-const char* const kImporterPaths[] = {
-    "root", "root/version", "root/fields/field", "root/structs/struct", "/root//fields/ field ",
-    "mapper/fields/field", "root/mapper", "", "///", nullptr};
+const char* const kImporterPaths[] = {"root",
+                                      "root/version",
+                                      "root/fields/field",
+                                      "root/structs/struct",
+                                      "/root//fields/ field ",
+                                      "mapper/fields/field",
+                                      "root/mapper",
+                                      "",
+                                      "///",
+                                      nullptr};
 
 // Visits every attribute of a node through both the list and the name lookups.
 void WalkAttributes(CXMLDocument& doc, tagXMLNODE* node) {
@@ -58,7 +65,8 @@ void WalkDocument(CXMLDocument& doc) {
             if (nodes < 64) CheckPathLookup(doc, node);
         }
         doc.GetText(node);
-        for (tagXMLNODE* child = doc.GetFirstChild(node); child; child = doc.GetNextSibling(child)) {
+        for (tagXMLNODE* child = doc.GetFirstChild(node); child;
+             child = doc.GetNextSibling(child)) {
             FUZZ_CHECK(child->m_pParent == node);
             if (child->m_nType != XML_NODE_TEXT) doc.FindChild(node, child->m_pszName);
         }
