@@ -2,7 +2,8 @@
 // plain one, one with data code page 950 and one with remap rules; every line walked, every
 // value read by external index, field ID and key as text, 4X, flag, long, binary and secret,
 // nested packages opened, the summary, attachment, cache fields and cookies read, the package
-// merged into a collected answer and cut into its matrix view, and the decoder run on the raw
+// merged into a collected answer and cut into its matrix view, a request filled from what was
+// saved and from the payload taken as a raw cache buffer, and the decoder run on the raw
 // bytes. A write mode writes requests and answers of both versions from fuzzed values and
 // checks that the reader gets every value back unchanged.
 //
@@ -361,6 +362,25 @@ int CreateReader(Package& pkg, CIXDict* dict, unsigned char flags,
     return created;
 }
 
+// Fills a request of structure 4202 from a store: what a read saved, or a caller's raw
+// cache buffer holding any bytes. A filled request stays inside its buffer and reads back.
+void FillRequest(CIXDict* dict, CKzCache* cache, unsigned char* raw, unsigned long rawSize,
+                 unsigned long rawUsed) {
+    // Room for every stored value escaped: the raw buffer, the cookies and two cache fields.
+    std::vector<unsigned char> buf(4096 + 2 * (rawUsed + 2050 + 2 * 8194));
+    Package node(dict, cache, 0);
+    if (raw) node.SetCache(raw, rawSize, rawUsed);
+    if (node.CreateStructToNodeWrite(4202, buf.data(), buf.size()) != 1) return;
+    FUZZ_CHECK(node.InitBuffer() == 1);
+    const int filled = node.SetCacheAndCookiesItems();
+    FUZZ_CHECK(node.GetUsedBufferLen() <= buf.size());
+    if (!filled || node.GetFatalError()) return;
+    // A tagged request that declared no field has no header to close it with.
+    if (node.AddEOL() != 1 || ((node.GetPkgFormat() & 0x900) && node.SetEOR() != 1)) return;
+    Package host(dict, nullptr, 0);
+    FUZZ_CHECK(host.CreateStructToHostRead(4202, buf.data(), node.GetUsedBufferLen()) == 1);
+}
+
 void ReadMode(CIXDict* dict, unsigned char flags, const uint8_t* data, size_t size) {
     // An exact-size copy: the reader must stay inside the bytes it was given.
     std::vector<unsigned char> buf(data, data + size);
@@ -378,6 +398,10 @@ void ReadMode(CIXDict* dict, unsigned char flags, const uint8_t* data, size_t si
         Package matrix(dict, nullptr, 0);
         if (CreateReader(matrix, dict, flags, cut)) CheckMatrix(matrix, cut);
     }
+    FillRequest(dict, (flags & 0x20) ? &cache : nullptr, (flags & 0x80) ? cacheBuf.data() : nullptr,
+                cacheBuf.size(), pkg.GetCacheUsed());
+    std::vector<unsigned char> hostile(data, data + size);
+    FillRequest(dict, nullptr, hostile.data(), hostile.size(), (flags & 4) ? size / 2 : size);
     CheckDecoder(pkg, buf);
     CheckCodecRoundTrip(pkg, buf, dict && dict->GetDataCodePage() != dict->GetUserCodePage());
 }
