@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchValues.h"
 #include "IXCommon.h"
 #include "IXDict.h"
 #include "KzDict.h"
@@ -63,16 +64,6 @@ CKzDict2& LegacyDictionary() {
     return dict;
 }
 
-const std::vector<std::string>& Values() {
-    static const std::vector<std::string> values = [] {
-        std::vector<std::string> v;
-        for (int i = 0; i < 64; ++i)
-            v.push_back(std::string(8 + i % 9, static_cast<char>('a' + i % 26)));
-        return v;
-    }();
-    return values;
-}
-
 // The host's writer, finishing the answer the way the summary writer does: version tag, then
 // the field tag after it, then the summary line above the field tag.
 class HostAnswer : public CIXCommon {
@@ -101,7 +92,7 @@ std::size_t WriteIX(std::vector<unsigned char>& buf) {
     HostAnswer pkg(&IXDictionary());
     pkg.CreateStructToHostWrite(kAnswer, buf.data(), buf.size(), 2, 0);
     pkg.InitBuffer();
-    const auto& values = Values();
+    const auto& values = BenchFieldValues();
     for (int l = 0; l < kLines; ++l) {
         for (int f = 0; f < kFields; ++f) pkg.AddItemValue(values[(l + f) & 63].c_str(), 0);
         pkg.AddEOL();
@@ -114,7 +105,7 @@ std::size_t WriteLegacy(std::vector<unsigned char>& buf) {
     CZuVezaon msg(&LegacyDictionary());
     msg.CreateStruct(kAnswer, buf.data(), buf.size());
     msg.InitBuffer();
-    const auto& values = Values();
+    const auto& values = BenchFieldValues();
     for (int l = 0; l < kLines; ++l) {
         for (int f = 0; f < kFields; ++f) msg.AddItemValue(values[(l + f) & 63].c_str(), 0);
         msg.AddLine();

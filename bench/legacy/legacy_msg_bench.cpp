@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchValues.h"
 #include "KzDict.h"
 #include "ZuVezaon.h"
 
@@ -37,17 +38,6 @@ BenchDict& Dict() {
     return dict;
 }
 
-// Field values of 8 to 16 bytes, none needing an escape.
-const std::vector<std::string>& Values() {
-    static const std::vector<std::string> values = [] {
-        std::vector<std::string> v;
-        for (int i = 0; i < 64; ++i)
-            v.push_back(std::string(8 + i % 9, static_cast<char>('a' + i % 26)));
-        return v;
-    }();
-    return values;
-}
-
 unsigned short StructFor(int fields) {
     return fields == 10 ? kAnswer10 : kAnswer100;
 }
@@ -56,7 +46,7 @@ std::size_t WriteAnswer(std::vector<char>& buf, int lines, int fields) {
     CZuVezaon msg(&Dict());
     msg.CreateStruct(StructFor(fields), buf.data(), buf.size());
     msg.InitBuffer();
-    const auto& values = Values();
+    const auto& values = BenchFieldValues();
     for (int l = 0; l < lines; ++l) {
         for (int f = 0; f < fields; ++f) msg.AddItemValue(values[(l + f) & 63].c_str(), 0);
         msg.AddLine();
