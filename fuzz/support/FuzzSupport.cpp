@@ -47,6 +47,18 @@ std::pair<std::string, std::string> SplitParts(const uint8_t* data, std::size_t 
     return {all.substr(0, at), all.substr(at + sizeof kPartSeparator - 1)};
 }
 
+std::vector<std::string> SplitValues(const uint8_t* data, std::size_t size) {
+    std::vector<std::string> values(1);
+    for (std::size_t i = 0; i < size && values.size() <= 4; ++i) {
+        if (data[i] == 0x1E)
+            values.emplace_back();
+        else
+            values.back().push_back(static_cast<char>(data[i]));
+    }
+    values.resize(4);
+    return values;
+}
+
 bool ExportGrowing(const std::function<bool(void*, unsigned long, unsigned long&)>& export_fn,
                    std::vector<unsigned char>& image, std::size_t limit) {
     for (std::size_t size = 4096; size <= limit; size *= 4) {

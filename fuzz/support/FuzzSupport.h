@@ -49,6 +49,10 @@ std::string WriteTempFile(const char* name, const void* data, std::size_t size);
 constexpr char kPartSeparator[] = "#PART#";
 std::pair<std::string, std::string> SplitParts(const uint8_t* data, std::size_t size);
 
+// The values of a write run: the input split at each 0x1E into exactly four parts (missing
+// ones empty, bytes after a fifth separator dropped).
+std::vector<std::string> SplitValues(const uint8_t* data, std::size_t size);
+
 // Runs an export into a buffer that grows until the image fits (or reaches limit bytes).
 // export_fn(buffer, size, used) returns true on success. Returns false when no size fitted.
 bool ExportGrowing(const std::function<bool(void*, unsigned long, unsigned long&)>& export_fn,

@@ -406,18 +406,11 @@ void ReadMode(CIXDict* dict, unsigned char flags, const uint8_t* data, size_t si
     CheckCodecRoundTrip(pkg, buf, dict && dict->GetDataCodePage() != dict->GetUserCodePage());
 }
 
-// The four values a write run carries: the payload's parts split at each 0x1E. A bare
-// request is told from a tagged one by its first bytes, so a first value starting "IX,"
-// would be taken for a version tag (a limit of the format, not of the reader).
-std::vector<std::string> SplitValues(const uint8_t* data, size_t size) {
-    std::vector<std::string> values(1);
-    for (size_t i = 0; i < size && values.size() <= 4; ++i) {
-        if (data[i] == 0x1E)
-            values.emplace_back();
-        else
-            values.back().push_back(static_cast<char>(data[i]));
-    }
-    values.resize(4);
+// The four values of a write run. A bare request is told from a tagged one by its first
+// bytes, so a first value starting "IX," would be taken for a version tag (a limit of the
+// format, not of the reader).
+std::vector<std::string> RequestValues(const uint8_t* data, size_t size) {
+    std::vector<std::string> values = SplitValues(data, size);
     if (values[0].compare(0, 3, "IX,") == 0) values[0].insert(0, "_");
     return values;
 }
@@ -491,7 +484,7 @@ void WriteAnswer(CIXDict& dict, const std::vector<std::string>& values,
 }
 
 void WriteMode(CIXDict& dict, unsigned char flags, const uint8_t* data, size_t size) {
-    const std::vector<std::string> values = SplitValues(data, size);
+    const std::vector<std::string> values = RequestValues(data, size);
     std::vector<unsigned char> buf(6 * size + 4096);
     switch (flags & 3) {
         case 0:

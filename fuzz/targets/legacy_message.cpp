@@ -238,14 +238,7 @@ void ReadMode(CKzDict2& dict, unsigned char flags, const uint8_t* data, size_t s
 // Write mode: the payload's parts (split at each 0x1E) are written as the values of
 // structure 301 with every pipeline the writer offers, then read back.
 void WriteMode(CKzDict2& dict, const uint8_t* data, size_t size) {
-    std::vector<std::string> values(1);
-    for (size_t i = 0; i < size && values.size() <= 4; ++i) {
-        if (data[i] == 0x1E)
-            values.emplace_back();
-        else
-            values.back().push_back(static_cast<char>(data[i]));
-    }
-    values.resize(4);
+    const std::vector<std::string> values = SplitValues(data, size);
     std::vector<unsigned char> buf(5 * size + 2048);
     CZuVezaon writer(&dict);
     FUZZ_CHECK(writer.CreateStruct(301, buf.data(), buf.size()) == 0);
