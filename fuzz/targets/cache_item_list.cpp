@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "legacy/CacheItemList.h"
+#include "wire/CacheItemList.h"
 
 using namespace rovodivur;
 using rovodivur_fuzz::SameBytes;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ConformanceSupport.h"
-#include "legacy/ErrorTexts.h"
+#include "wire/ErrorTexts.h"
 
 using namespace conformance;
 

@@ -1,4 +1,4 @@
-#include "legacy/CacheItemList.h"
+#include "wire/CacheItemList.h"
 #include "legacy_msg_fixture.h"
 
 using namespace legacy_msg_test;

@@ -3,7 +3,7 @@
 // each message sits in a heap block of exactly its length).
 #include <random>
 
-#include "legacy/CacheItemList.h"
+#include "wire/CacheItemList.h"
 #include "legacy_msg_fixture.h"
 
 using namespace legacy_msg_test;

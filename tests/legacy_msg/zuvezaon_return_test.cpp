@@ -1,4 +1,4 @@
-#include "legacy/ErrorTexts.h"
+#include "wire/ErrorTexts.h"
 #include "legacy_msg_fixture.h"
 
 using namespace legacy_msg_test;

@@ -2,8 +2,8 @@
 // an answer may carry behind the text's NUL, in the trailer shared with the legacy message:
 // the attachment bytes, their length as a 32-bit little-endian number, 0x0C and a final NUL.
 #include "IXCommon.h"
-#include "legacy/AttachTrailer.h"
-#include "legacy/ErrorTexts.h"
+#include "wire/AttachTrailer.h"
+#include "wire/ErrorTexts.h"
 
 using namespace rovodivur;
 

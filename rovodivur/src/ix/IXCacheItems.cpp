@@ -8,9 +8,9 @@
 #include "IXCommon.h"
 #include "KzCache.h"
 #include "ix/IXPackageLimits.h"
-#include "legacy/CacheItemList.h"
-#include "legacy/CookiePairs.h"
-#include "legacy/ErrorTexts.h"
+#include "wire/CacheItemList.h"
+#include "wire/CookiePairs.h"
+#include "wire/ErrorTexts.h"
 
 using namespace rovodivur;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "IXDict.h"
-#include "legacy/ErrorTexts.h"
+#include "wire/ErrorTexts.h"
 #include "util/Alloc.h"
 
 using namespace rovodivur;

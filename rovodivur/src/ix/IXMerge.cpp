@@ -4,7 +4,7 @@
 // attachments are joined under one trailer.
 #include "IXCommon.h"
 #include "frame/Startup.h"
-#include "legacy/AnswerMerge.h"
+#include "wire/AnswerMerge.h"
 
 using namespace rovodivur;
 

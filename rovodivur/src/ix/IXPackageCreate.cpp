@@ -7,7 +7,7 @@
 #include "IXDict.h"
 #include "ix/IXPackageLimits.h"
 #include "ix/IXPackageText.h"
-#include "legacy/ErrorTexts.h"
+#include "wire/ErrorTexts.h"
 
 using namespace rovodivur;
 

@@ -3,8 +3,8 @@
 #include "IXCommon.h"
 #include "IXDict.h"
 #include "codecs/BlowFish.h"
-#include "codecs/ValuePipeline.h"
-#include "legacy/ErrorTexts.h"
+#include "wire/ValuePipeline.h"
+#include "wire/ErrorTexts.h"
 
 using namespace rovodivur;
 

@@ -10,7 +10,7 @@
 #include "ix/IXPackageLimits.h"
 #include "ix/IXPackageText.h"
 #include "ix/IXSourceFile.h"
-#include "legacy/ErrorTexts.h"
+#include "wire/ErrorTexts.h"
 
 using namespace rovodivur;
 

@@ -9,7 +9,7 @@
 #include "codecs/Escape.h"
 #include "ix/IXPackageLimits.h"
 #include "ix/IXPackageText.h"
-#include "legacy/ErrorTexts.h"
+#include "wire/ErrorTexts.h"
 
 using namespace rovodivur;
 

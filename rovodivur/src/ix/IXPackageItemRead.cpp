@@ -6,7 +6,7 @@
 #include "IXCommon.h"
 #include "ix/IXPackageItemText.h"
 #include "ix/IXPackageLimits.h"
-#include "legacy/ErrorTexts.h"
+#include "wire/ErrorTexts.h"
 
 using namespace rovodivur;
 

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "IXCommon.h"
-#include "codecs/ValuePipeline.h"
+#include "wire/ValuePipeline.h"
 #include "ix/IXPackageItemText.h"
 #include "ix/IXPackageLimits.h"
-#include "legacy/ErrorTexts.h"
+#include "wire/ErrorTexts.h"
 
 using namespace rovodivur;
 

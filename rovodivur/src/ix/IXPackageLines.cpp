@@ -6,9 +6,9 @@
 
 #include "IXCommon.h"
 #include "ix/IXPackageLimits.h"
-#include "legacy/AttachTrailer.h"
-#include "legacy/ErrorTexts.h"
-#include "util/LineScan.h"
+#include "wire/AttachTrailer.h"
+#include "wire/ErrorTexts.h"
+#include "wire/LineScan.h"
 
 using namespace rovodivur;
 

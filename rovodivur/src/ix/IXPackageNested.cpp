@@ -6,7 +6,7 @@
 
 #include "IXCommon.h"
 #include "ix/IXPackageLimits.h"
-#include "legacy/ErrorTexts.h"
+#include "wire/ErrorTexts.h"
 #include "util/Alloc.h"
 #include "util/ByteOrder.h"
 

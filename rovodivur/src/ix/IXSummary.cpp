@@ -11,8 +11,8 @@
 #include "frame/Startup.h"
 #include "ix/IXPackageLimits.h"
 #include "ix/IXSourceFile.h"
-#include "legacy/ErrorTexts.h"
-#include "legacy/ReturnLine.h"
+#include "wire/ErrorTexts.h"
+#include "wire/ReturnLine.h"
 
 using namespace rovodivur;
 

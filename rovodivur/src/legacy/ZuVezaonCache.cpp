@@ -8,8 +8,8 @@
 #include "KzCache.h"
 #include "KzDict.h"
 #include "ZuVezaon.h"
-#include "legacy/CacheItemList.h"
-#include "legacy/CookiePairs.h"
+#include "wire/CacheItemList.h"
+#include "wire/CookiePairs.h"
 
 using namespace rovodivur;
 

@@ -4,7 +4,7 @@
 #define ROVODIVUR_LEGACY_ZUVEZAONDICT_H
 
 #include "KzDict.h"
-#include "codecs/ValuePipeline.h"
+#include "wire/ValuePipeline.h"
 
 namespace rovodivur {
 

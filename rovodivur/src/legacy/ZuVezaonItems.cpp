@@ -7,7 +7,7 @@
 
 #include "ZuVezaon.h"
 #include "codecs/Escape.h"
-#include "legacy/ErrorTexts.h"
+#include "wire/ErrorTexts.h"
 
 using namespace rovodivur;
 

@@ -5,9 +5,9 @@
 
 #include "ZuVezaon.h"
 #include "frame/Startup.h"
-#include "legacy/AttachTrailer.h"
-#include "legacy/ErrorTexts.h"
-#include "util/LineScan.h"
+#include "wire/AttachTrailer.h"
+#include "wire/ErrorTexts.h"
+#include "wire/LineScan.h"
 
 using namespace rovodivur;
 

@@ -3,7 +3,7 @@
 // when either side carried an attachment, both attachments under one trailer.
 #include "ZuVezaon.h"
 #include "frame/Startup.h"
-#include "legacy/AnswerMerge.h"
+#include "wire/AnswerMerge.h"
 
 using namespace rovodivur;
 

@@ -4,12 +4,12 @@
 
 #include "KzDict.h"
 #include "ZuVezaon.h"
-#include "codecs/ValuePipeline.h"
-#include "legacy/ErrorTexts.h"
+#include "wire/ValuePipeline.h"
+#include "wire/ErrorTexts.h"
 #include "legacy/ZuVezaonDict.h"
 #include "util/Alloc.h"
 #include "util/ByteOrder.h"
-#include "util/LineScan.h"
+#include "wire/LineScan.h"
 
 using namespace rovodivur;
 

@@ -11,11 +11,11 @@
 #include "ZuVezaon.h"
 #include "codecs/BlowFish.h"
 #include "codecs/Escape.h"
-#include "codecs/ValuePipeline.h"
-#include "legacy/ErrorTexts.h"
+#include "wire/ValuePipeline.h"
+#include "wire/ErrorTexts.h"
 #include "legacy/ZuVezaonDict.h"
 #include "frame/Startup.h"
-#include "util/LineScan.h"
+#include "wire/LineScan.h"
 
 using namespace rovodivur;
 

@@ -9,11 +9,11 @@
 
 #include "KzCache.h"
 #include "ZuVezaon.h"
-#include "codecs/ValuePipeline.h"
+#include "wire/ValuePipeline.h"
 #include "frame/Startup.h"
-#include "legacy/AttachTrailer.h"
-#include "legacy/ErrorTexts.h"
-#include "legacy/ReturnLine.h"
+#include "wire/AttachTrailer.h"
+#include "wire/ErrorTexts.h"
+#include "wire/ReturnLine.h"
 
 using namespace rovodivur;
 

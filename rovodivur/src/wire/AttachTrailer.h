@@ -2,8 +2,8 @@
 //     attachment bytes, u32 little-endian attachment length, 0x0C, 0x00
 // A block of n bytes (text, NUL and trailer) carries an attachment when n >= 6 and its
 // second-to-last byte is 0x0C; a length that does not fit the block means no attachment.
-#ifndef ROVODIVUR_LEGACY_ATTACHTRAILER_H
-#define ROVODIVUR_LEGACY_ATTACHTRAILER_H
+#ifndef ROVODIVUR_WIRE_ATTACHTRAILER_H
+#define ROVODIVUR_WIRE_ATTACHTRAILER_H
 
 #include <cstring>
 
@@ -52,4 +52,4 @@ inline bool FindAttachTrailer(const unsigned char* p, unsigned long n, unsigned 
 
 }  // namespace rovodivur
 
-#endif  // ROVODIVUR_LEGACY_ATTACHTRAILER_H
+#endif  // ROVODIVUR_WIRE_ATTACHTRAILER_H

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "util/LineScan.h"
+#include "wire/LineScan.h"
 
 using namespace rovodivur;
 

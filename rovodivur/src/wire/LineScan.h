@@ -12,8 +12,8 @@
 //   FindLineEnd(p, end)            the CR of the first "\r\n" before the text's NUL, or null
 //   FindSeparatorInLine(p, end, n) the n-th separator (n >= 1) before the line's first CR or
 //                                  NUL, or null when the line has fewer
-#ifndef ROVODIVUR_UTIL_LINESCAN_H
-#define ROVODIVUR_UTIL_LINESCAN_H
+#ifndef ROVODIVUR_WIRE_LINESCAN_H
+#define ROVODIVUR_WIRE_LINESCAN_H
 
 #include <cstddef>
 #include <cstdint>
@@ -136,4 +136,4 @@ inline const char* FindSeparatorInLine(const char* p, const char* end, std::size
 
 }  // namespace rovodivur
 
-#endif  // ROVODIVUR_UTIL_LINESCAN_H
+#endif  // ROVODIVUR_WIRE_LINESCAN_H

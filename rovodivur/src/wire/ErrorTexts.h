@@ -8,8 +8,8 @@
 //   kLegacyErrmsgEscapeFailed the message of a legacy return line whose caller text could not
 //                             be escaped
 //   kIXErrmsgEscapeFailed     the same for an IX return summary
-#ifndef ROVODIVUR_LEGACY_ERRORTEXTS_H
-#define ROVODIVUR_LEGACY_ERRORTEXTS_H
+#ifndef ROVODIVUR_WIRE_ERRORTEXTS_H
+#define ROVODIVUR_WIRE_ERRORTEXTS_H
 
 namespace rovodivur {
 
@@ -95,4 +95,4 @@ inline const char* FatalErrorText(unsigned long dwCode) {
 
 }  // namespace rovodivur
 
-#endif  // ROVODIVUR_LEGACY_ERRORTEXTS_H
+#endif  // ROVODIVUR_WIRE_ERRORTEXTS_H

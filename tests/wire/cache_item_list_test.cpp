@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "legacy/CacheItemList.h"
+#include "wire/CacheItemList.h"
 
 using namespace rovodivur;
 

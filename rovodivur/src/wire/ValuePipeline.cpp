@@ -1,4 +1,4 @@
-#include "codecs/ValuePipeline.h"
+#include "wire/ValuePipeline.h"
 
 #include <climits>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "codecs/BlowFish.h"
 #include "codecs/CodePage.h"
 #include "codecs/Escape.h"
-#include "legacy/ErrorTexts.h"
+#include "wire/ErrorTexts.h"
 
 namespace rovodivur {
 

@@ -10,12 +10,12 @@
 //                     becomes the generation's fixed text, cookies become empty, the mark the
 //                     bare "P")
 //   WriteReturnLine   writes (or only measures) the line
-#ifndef ROVODIVUR_LEGACY_RETURNLINE_H
-#define ROVODIVUR_LEGACY_RETURNLINE_H
+#ifndef ROVODIVUR_WIRE_RETURNLINE_H
+#define ROVODIVUR_WIRE_RETURNLINE_H
 
 #include <cstddef>
 
-#include "codecs/ValuePipeline.h"
+#include "wire/ValuePipeline.h"
 
 namespace rovodivur {
 
@@ -68,4 +68,4 @@ std::size_t WriteReturnLine(char* pDst, std::size_t nCap, long nRetNo, const cha
 
 }  // namespace rovodivur
 
-#endif  // ROVODIVUR_LEGACY_RETURNLINE_H
+#endif  // ROVODIVUR_WIRE_RETURNLINE_H

@@ -6,8 +6,8 @@
 // attachment, both attachments (the target's first) under one trailer.
 //
 // Both answers are untrusted: every part is checked against its length before it is used.
-#ifndef ROVODIVUR_LEGACY_ANSWERMERGE_H
-#define ROVODIVUR_LEGACY_ANSWERMERGE_H
+#ifndef ROVODIVUR_WIRE_ANSWERMERGE_H
+#define ROVODIVUR_WIRE_ANSWERMERGE_H
 
 #include <cstddef>
 
@@ -23,4 +23,4 @@ bool MergeAnswer(const unsigned char* pSource, unsigned long dwSourceUsed, unsig
 
 }  // namespace rovodivur
 
-#endif  // ROVODIVUR_LEGACY_ANSWERMERGE_H
+#endif  // ROVODIVUR_WIRE_ANSWERMERGE_H

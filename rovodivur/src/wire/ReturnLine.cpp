@@ -1,4 +1,4 @@
-#include "legacy/ReturnLine.h"
+#include "wire/ReturnLine.h"
 
 #include <climits>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "legacy/CacheItemList.h"
+#include "wire/CacheItemList.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "legacy/AnswerMerge.h"
+#include "wire/AnswerMerge.h"
 
 #include <cstring>
 
 #include "frame/Startup.h"
-#include "legacy/AttachTrailer.h"
-#include "util/LineScan.h"
+#include "wire/AttachTrailer.h"
+#include "wire/LineScan.h"
 
 namespace rovodivur {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "codecs/BlowFish.h"
-#include "codecs/ValuePipeline.h"
+#include "wire/ValuePipeline.h"
 
 TEST(ValuePipeline, SharedStagesWorkedExample) {
     using namespace rovodivur;

@@ -2,8 +2,8 @@
 // "id=value" pairs joined by '&' (the text CKzCookies builds). In each part the first '='
 // separates the field ID (decimal, read like atol and cut to 16 bits) from the value; a part
 // without '=' is no pair and is skipped.
-#ifndef ROVODIVUR_LEGACY_COOKIEPAIRS_H
-#define ROVODIVUR_LEGACY_COOKIEPAIRS_H
+#ifndef ROVODIVUR_WIRE_COOKIEPAIRS_H
+#define ROVODIVUR_WIRE_COOKIEPAIRS_H
 
 #include <cstdlib>
 #include <cstring>
@@ -38,4 +38,4 @@ bool ForEachCookiePair(char* pszCookies, Fn fn) {
 
 }  // namespace rovodivur
 
-#endif  // ROVODIVUR_LEGACY_COOKIEPAIRS_H
+#endif  // ROVODIVUR_WIRE_COOKIEPAIRS_H

@@ -17,8 +17,8 @@
 //
 // Working areas are sized from the value. Values up to a few kilobytes are processed in
 // fixed areas on the stack (about 16 KB at most per call); larger ones use the heap.
-#ifndef ROVODIVUR_CODECS_VALUEPIPELINE_H
-#define ROVODIVUR_CODECS_VALUEPIPELINE_H
+#ifndef ROVODIVUR_WIRE_VALUEPIPELINE_H
+#define ROVODIVUR_WIRE_VALUEPIPELINE_H
 
 #include <cstddef>
 
@@ -124,4 +124,4 @@ unsigned char* WorkArea<kInline>::Get(std::size_t n) {
 
 }  // namespace rovodivur
 
-#endif  // ROVODIVUR_CODECS_VALUEPIPELINE_H
+#endif  // ROVODIVUR_WIRE_VALUEPIPELINE_H

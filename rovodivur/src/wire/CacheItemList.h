@@ -10,8 +10,8 @@
 //   CacheItemCursor      walks the items in order
 //   FindCacheListItem    looks one field ID up
 //   AppendCacheListItem  adds an item for a field ID the list does not hold yet
-#ifndef ROVODIVUR_LEGACY_CACHEITEMLIST_H
-#define ROVODIVUR_LEGACY_CACHEITEMLIST_H
+#ifndef ROVODIVUR_WIRE_CACHEITEMLIST_H
+#define ROVODIVUR_WIRE_CACHEITEMLIST_H
 
 namespace rovodivur {
 
@@ -48,4 +48,4 @@ bool AppendCacheListItem(unsigned char* pItems, unsigned long dwSize, unsigned l
 
 }  // namespace rovodivur
 
-#endif  // ROVODIVUR_LEGACY_CACHEITEMLIST_H
+#endif  // ROVODIVUR_WIRE_CACHEITEMLIST_H
