@@ -11,7 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "KzDict.h"
-#include "legacy/DateText.h"
+#include "dictfile/DateText.h"
 
 using namespace rovodivur;
 using namespace rovodivur_fuzz;

@@ -6,7 +6,7 @@
 
 #include "DictTestSupport.h"
 #include "KzDict.h"
-#include "legacy/DateText.h"
+#include "dictfile/DateText.h"
 
 using dict_test::LocalTime;
 using rovodivur::ParseDateText;

@@ -6,7 +6,7 @@
 
 #include "DictTestSupport.h"
 #include "KzDict.h"
-#include "legacy/KzDictXmlFile.h"
+#include "dictfile/DictXmlFile.h"
 
 using dict_test::ExamplePath;
 using dict_test::OwnList;

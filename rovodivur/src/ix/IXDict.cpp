@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "ix/IXDictTables.h"
-#include "legacy/DateText.h"
+#include "dictfile/DateText.h"
 #include "util/Alloc.h"
 
 namespace {

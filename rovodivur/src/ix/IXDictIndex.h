@@ -1,4 +1,4 @@
-// The first-match indexes of an IX dictionary (see legacy/KzDictIndex.h for the rules they
+// The first-match indexes of an IX dictionary (see dictfile/FirstMatchIndex.h for the rules they
 // keep): built-in fields by their key (owning structure, field ID) and by field ID alone,
 // built-in structures, and the mapper's fields and structures.
 #ifndef ROVODIVUR_IX_IXDICTINDEX_H
@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "legacy/KzDictIndex.h"
+#include "dictfile/FirstMatchIndex.h"
 
 namespace rovodivur {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "ix/IXDictTables.h"
-#include "legacy/KzDictText.h"
+#include "dictfile/DictText.h"
 #include "util/XMLDocument.h"
 
 using rovodivur::CXMLDocument;

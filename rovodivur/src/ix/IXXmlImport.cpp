@@ -3,7 +3,7 @@
 // rules: duplicate keys are refused and every reference must name a registered global field.
 #include "IXDict.h"
 
-#include "legacy/KzDictXmlFile.h"
+#include "dictfile/DictXmlFile.h"
 #include "util/XMLDocument.h"
 
 using rovodivur::CXMLDocument;

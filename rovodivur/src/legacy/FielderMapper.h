@@ -9,7 +9,7 @@
 #define ROVODIVUR_LEGACY_FIELDERMAPPER_H
 
 #include "KzDict.h"
-#include "legacy/KzDictIndex.h"
+#include "dictfile/FirstMatchIndex.h"
 
 namespace rovodivur {
 
@@ -67,7 +67,7 @@ private:
     tagKZSTRUCT_INFO* m_pStructInfo;
     unsigned short** m_ppIndexMap;
     unsigned short m_wStructNum;
-    // First-match indexes of the two tables, kept by every change (KzDictIndex.h).
+    // First-match indexes of the two tables, kept by every change (dictfile/FirstMatchIndex.h).
     FirstMatchIndex m_fieldIndex;
     FirstMatchIndex m_structIndex;
 };

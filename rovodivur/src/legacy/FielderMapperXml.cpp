@@ -7,7 +7,7 @@
 
 #include "legacy/FielderMapper.h"
 #include "legacy/KzDictTables.h"
-#include "legacy/KzDictText.h"
+#include "dictfile/DictText.h"
 #include "util/Alloc.h"
 #include "util/XMLDocument.h"
 

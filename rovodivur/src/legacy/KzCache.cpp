@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "legacy/KzDictIndex.h"
+#include "dictfile/FirstMatchIndex.h"
 #include "util/Alloc.h"
 
 using rovodivur::RvAllocArray;

@@ -3,7 +3,7 @@
 #include "KzDict.h"
 
 #include "codecs/CodePage.h"
-#include "legacy/DateText.h"
+#include "dictfile/DateText.h"
 #include "legacy/FielderMapper.h"
 #include "util/Alloc.h"
 

@@ -1,7 +1,7 @@
-// The cache object's first-match index by field ID (see KzDictIndex.h): extended by every
+// The cache object's first-match index by field ID (see dictfile/FirstMatchIndex.h): extended by every
 // new item, rebuilt by copies, cleared with the items. Items never change their IDs.
 #include "KzCache.h"
-#include "legacy/KzDictIndex.h"
+#include "dictfile/FirstMatchIndex.h"
 #include "util/Alloc.h"
 
 void CKzCache::ReindexItems(bool bAppended) {

@@ -3,7 +3,7 @@
 // structure's field list.
 #include "KzDict.h"
 
-#include "legacy/KzDictXmlFile.h"
+#include "dictfile/DictXmlFile.h"
 #include "util/Alloc.h"
 #include "util/XMLDocument.h"
 

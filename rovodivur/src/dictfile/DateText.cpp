@@ -1,11 +1,11 @@
-#include "legacy/DateText.h"
+#include "dictfile/DateText.h"
 
 #include <climits>
 #include <cstring>
 #include <ctime>
 #include <string_view>
 
-#include "legacy/KzDictText.h"
+#include "dictfile/DictText.h"
 
 namespace rovodivur {
 

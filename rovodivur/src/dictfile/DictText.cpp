@@ -1,4 +1,4 @@
-#include "legacy/KzDictText.h"
+#include "dictfile/DictText.h"
 
 #include <charconv>
 #include <climits>

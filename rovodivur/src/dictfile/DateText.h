@@ -1,8 +1,8 @@
 // Readers of the date and time texts that give a dictionary made in code its version and
 // build number (both dictionary generations use them). They never fail loudly: a text they
 // cannot read gives 0.
-#ifndef ROVODIVUR_LEGACY_DATETEXT_H
-#define ROVODIVUR_LEGACY_DATETEXT_H
+#ifndef ROVODIVUR_DICTFILE_DATETEXT_H
+#define ROVODIVUR_DICTFILE_DATETEXT_H
 
 namespace rovodivur {
 
@@ -34,4 +34,4 @@ inline unsigned short BuildNoOfTime(long t) {
 
 }  // namespace rovodivur
 
-#endif  // ROVODIVUR_LEGACY_DATETEXT_H
+#endif  // ROVODIVUR_DICTFILE_DATETEXT_H

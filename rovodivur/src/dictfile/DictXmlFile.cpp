@@ -1,10 +1,10 @@
-#include "legacy/KzDictXmlFile.h"
+#include "dictfile/DictXmlFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "legacy/KzDictText.h"
+#include "dictfile/DictText.h"
 #include "util/Alloc.h"
 
 namespace rovodivur {

@@ -1,8 +1,8 @@
 // Small text readers shared by the dictionary's loaders (XML dictionary files, mapper files,
 // date and time texts). They read exactly the forms the C library's atol and stricmp accept,
 // but over a bounded range and without undefined behaviour on overflow.
-#ifndef ROVODIVUR_LEGACY_KZDICTTEXT_H
-#define ROVODIVUR_LEGACY_KZDICTTEXT_H
+#ifndef ROVODIVUR_DICTFILE_DICTTEXT_H
+#define ROVODIVUR_DICTFILE_DICTTEXT_H
 
 #include <string_view>
 
@@ -40,4 +40,4 @@ void CopyCaption(char (&szDesc)[21], const char* pszText);
 
 }  // namespace rovodivur
 
-#endif  // ROVODIVUR_LEGACY_KZDICTTEXT_H
+#endif  // ROVODIVUR_DICTFILE_DICTTEXT_H

@@ -6,8 +6,8 @@
 // The file is untrusted: every count limit is checked before anything is allocated from it,
 // and the name lookups of the field lists go through a sorted index, so a large file cannot
 // make them crawl. Everything handed out points into the document, which must outlive it.
-#ifndef ROVODIVUR_LEGACY_KZDICTXMLFILE_H
-#define ROVODIVUR_LEGACY_KZDICTXMLFILE_H
+#ifndef ROVODIVUR_DICTFILE_DICTXMLFILE_H
+#define ROVODIVUR_DICTFILE_DICTXMLFILE_H
 
 #include <cstddef>
 
@@ -97,4 +97,4 @@ bool DictFileFieldList(const DictFileFields& fields, const tagXMLNODE* pStruct,
 
 }  // namespace rovodivur
 
-#endif  // ROVODIVUR_LEGACY_KZDICTXMLFILE_H
+#endif  // ROVODIVUR_DICTFILE_DICTXMLFILE_H
