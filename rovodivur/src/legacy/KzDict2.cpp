@@ -123,18 +123,6 @@ void CKzDict2::ResetContent() {
     Cleanup();
 }
 
-int CKzDict2::ExportCommon(void* pBuf, unsigned long& dwLen) {
-    unsigned long dwUsed;
-    if (!ExportCommonAndGetUsed(pBuf, dwLen, dwUsed)) return 0;
-    dwLen = dwUsed;
-    return 1;
-}
-
-int CKzDict2::ImportCommon(void* const pBuf, unsigned long dwSize) {
-    unsigned long dwUsed;
-    return ImportCommonAndGetUsed(pBuf, dwSize, dwUsed);
-}
-
 const char* CKzDict2::GetExtendAttrib(const char*) {
     return nullptr;
 }

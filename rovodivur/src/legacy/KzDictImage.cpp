@@ -276,3 +276,15 @@ int CKzDict2::ImportCommonAndGetUsed(void* const pBuf, unsigned long dwSize,
     dwUsed = dwHeadLen + dwMapperLen;
     return 1;
 }
+
+int CKzDict2::ExportCommon(void* pBuf, unsigned long& dwLen) {
+    unsigned long dwUsed;
+    if (!ExportCommonAndGetUsed(pBuf, dwLen, dwUsed)) return 0;
+    dwLen = dwUsed;
+    return 1;
+}
+
+int CKzDict2::ImportCommon(void* const pBuf, unsigned long dwSize) {
+    unsigned long dwUsed;
+    return ImportCommonAndGetUsed(pBuf, dwSize, dwUsed);
+}
