@@ -2,11 +2,21 @@
 // IXDictIndex.cpp), and the mapped lookups that ask the active mapper first.
 #include "IXDict.h"
 
-#include <strings.h>
-
 #include <cassert>
+#include <cstring>
+#include <string_view>
 
+#include "dictfile/DictText.h"
 #include "ix/IXSourceFile.h"
+
+namespace {
+
+// A caption as stored: up to its NUL, never past its 21 bytes.
+std::string_view CaptionOf(const char (&szDesc)[21]) {
+    return std::string_view(szDesc, strnlen(szDesc, sizeof(szDesc)));
+}
+
+}  // namespace
 
 tagFIELDINFO* CIXDict::FindBuildinFieldInfo(unsigned short wStructID,
                                             unsigned short wFieldID) const {
@@ -27,7 +37,7 @@ long CIXDict::FindAnalogousBuildinFieldIndex(tagFIELDINFO* pInfo) const {
         if (f.m_wStructID == 0 && f.m_cType == pInfo->m_cType && f.m_cAlign == pInfo->m_cAlign &&
             f.m_wWidth == pInfo->m_wWidth && f.m_cHidden == pInfo->m_cHidden &&
             f.m_cCache == pInfo->m_cCache &&
-            strncasecmp(f.m_szDesc, pInfo->m_szDesc, sizeof(f.m_szDesc)) == 0)
+            rovodivur::EqualsNoCase(CaptionOf(f.m_szDesc), CaptionOf(pInfo->m_szDesc)))
             return i;
     }
     return -1;
