@@ -117,12 +117,17 @@ TEST_F(Diagnostics, GetVerHonoursTheBufferSize) {
     struct Case {
         unsigned long size;
         const char* expected;
-    } cases[] = {{16, "3.00"}, {5, "3.00"}, {4, "3.0"}, {3, "3."}, {1, ""}};
+    } cases[] = {{16, "3.00"}, {10, "3.00"}, {5, "3.00"}, {4, "3.0"}, {3, "3."}, {1, ""}};
     for (const Case& c : cases) {
-        char buf[16];
+        char buf[17];
         std::memset(buf, '#', sizeof(buf));
         ROVodiVurGetVer(buf, c.size);
         EXPECT_STREQ(c.expected, buf) << "size " << c.size;
+        // Every byte behind the text up to the last one of the buffer is NUL; none after it
+        // is touched.
+        for (unsigned long i = std::strlen(c.expected); i < c.size; ++i)
+            EXPECT_EQ('\0', buf[i]) << "size " << c.size << " byte " << i;
+        EXPECT_EQ('#', buf[c.size]) << "size " << c.size;
     }
     char untouched[4] = {'#', '#', '#', '#'};
     ROVodiVurGetVer(untouched, 0);

@@ -69,10 +69,11 @@ extern "C" void ROVodiVurDump(const char* pszFormat, ...) {
 
 extern "C" void ROVodiVurGetVer(char* pszVer, unsigned long nSize) {
     if (nSize == 0) return;
+    // As strncpy into nSize - 1 bytes: the text, NULs after it, and the last byte always NUL.
     std::size_t n = std::strlen(kInterfaceVersion);
     if (n > nSize - 1) n = nSize - 1;
     std::memcpy(pszVer, kInterfaceVersion, n);
-    pszVer[n] = '\0';
+    std::memset(pszVer + n, 0, nSize - n);
 }
 
 extern "C" int Version(void* hWndOwner) {
