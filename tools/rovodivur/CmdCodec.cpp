@@ -19,6 +19,10 @@
 
 namespace tool {
 
+using model::ReadInput;
+using model::WriteOutput;
+using model::WriteStdout;
+
 namespace {
 
 struct CodecOptions {

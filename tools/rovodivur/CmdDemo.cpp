@@ -13,10 +13,15 @@
 #include "Json.h"
 #include "KeyFile.h"
 #include "Message.h"
+#include "MessageRender.h"
 #include "ROVodiVur.h"
 #include "ToolError.h"
 
 namespace tool {
+
+using model::DecodedMessage;
+using model::DecodeSettings;
+using model::WriteStdout;
 
 namespace {
 
@@ -68,7 +73,6 @@ void LegacyExchange(const std::string& dictPath, bool keyGiven, std::vector<Demo
     if (dict.ImportFromXML(dictPath.c_str()) != 1)
         throw ToolError(dictPath + ": the sample dictionary does not import");
     DecodeSettings read;
-    read.codePage = kCodePage;
     read.haveKey = true;  // both ends of the demo hold the field key
     read.what = "demo";
 
@@ -97,7 +101,7 @@ void LegacyExchange(const std::string& dictPath, bool keyGiven, std::vector<Demo
             "ExtractCacheField, the record's cache fields 1003 and 1004 go into the "
             "cache."};
         s.wire = Bytes(login.data(), ans.GetUsedBufferLen());
-        s.decoded = DecodeLegacy(dict, 101, s.wire, read);
+        s.decoded = model::DecodeLegacy(dict, 101, s.wire, read);
         steps.push_back(s);
     }
     CKzCache cache;
@@ -129,7 +133,7 @@ void LegacyExchange(const std::string& dictPath, bool keyGiven, std::vector<Demo
                    "the line.",
                    "Decoded as the server reads it, with the key:"};
         s.wire = Bytes(req.data(), msg.GetUsedBufferLen());
-        s.decoded = DecodeLegacy(dict, 108, s.wire, read);
+        s.decoded = model::DecodeLegacy(dict, 108, s.wire, read);
         steps.push_back(s);
     }
 
@@ -165,7 +169,7 @@ void LegacyExchange(const std::string& dictPath, bool keyGiven, std::vector<Demo
             "SetReturn4 inserts the return line (return 0, total 3, cookies, next page "
             "PA0003) and appends a 5-byte attachment behind the text's NUL."};
         s.wire = Bytes(ans.data(), msg.GetUsedBufferLen());
-        s.decoded = DecodeLegacy(dict, 109, s.wire, read);
+        s.decoded = model::DecodeLegacy(dict, 109, s.wire, read);
         steps.push_back(s);
     }
 }
@@ -177,7 +181,6 @@ void IxExchange(const std::string& dictPath, std::vector<DemoStep>& steps) {
     if (dict.ImportFromXML(dictPath.c_str()) != 1)
         throw ToolError(dictPath + ": the sample dictionary does not import as an IX one");
     DecodeSettings read;
-    read.codePage = kCodePage;
     read.haveKey = true;
     read.what = "demo";
 
@@ -203,7 +206,7 @@ void IxExchange(const std::string& dictPath, std::vector<DemoStep>& steps) {
         "and code; SetItemValue(\"code\", ...) and the others set them by key.",
         "SetEOR puts the version tag (SPEC, STRUCT) and the field tag in front."};
     ask.wire = std::string(reinterpret_cast<char*>(req.data()), node.GetUsedBufferLen());
-    ask.decoded = DecodeIx(dict, 0, ask.wire, read);
+    ask.decoded = model::DecodeIx(dict, 0, ask.wire, read);
     steps.push_back(ask);
 
     // 5. The host reads the request and answers in its format (version 2: the answer's field
@@ -230,7 +233,7 @@ void IxExchange(const std::string& dictPath, std::vector<DemoStep>& steps) {
         "answer whose field tag describes every field; SetReturn3 adds the summary.",
         "Decoded as the node reads it with CreateStructToNodeRead:"};
     answer.wire = std::string(reinterpret_cast<char*>(ans.data()), reply.GetUsedBufferLen());
-    answer.decoded = DecodeIx(dict, 0, answer.wire, read);
+    answer.decoded = model::DecodeIx(dict, 0, answer.wire, read);
     steps.push_back(answer);
 }
 
@@ -256,7 +259,7 @@ std::string RenderSteps(const std::vector<DemoStep>& steps) {
         out += "\nwire (" + std::to_string(s.wire.size()) + " bytes):\n";
         out += Indented(
             ReadableWire(std::string_view(s.wire).substr(0, s.wire.size() - 1), kCodePage));
-        out += "\ndecoded:\n" + Indented(RenderMessageTables(s.decoded)) + "\n";
+        out += "\ndecoded:\n" + Indented(RenderMessageTables(s.decoded, kCodePage)) + "\n";
     }
     return out;
 }
@@ -272,7 +275,7 @@ std::string StepsJson(const std::vector<DemoStep>& steps) {
                     ReadableValue(std::string_view(s.wire).substr(0, s.wire.size() - 1), kCodePage))
             .Member("size", static_cast<long long>(s.wire.size()))
             .Key("decoded");
-        WriteMessageJson(w, s.decoded);
+        WriteMessageJson(w, s.decoded, kCodePage);
         w.EndObject();
     }
     w.EndArray().EndObject();

@@ -7,11 +7,17 @@
 #include "Commands.h"
 #include "DictLoad.h"
 #include "DictModel.h"
+#include "DictRender.h"
 #include "DictXml.h"
 #include "Files.h"
 #include "ToolError.h"
 
 namespace tool {
+
+using model::DictModel;
+using model::LoadedDict;
+using model::WriteOutput;
+using model::WriteStdout;
 
 namespace {
 
@@ -49,9 +55,9 @@ std::string ExportImage(Export exportInto) {
 }
 
 int ShowDict(const DictShowOptions& o, const GlobalOptions& g) {
-    LoadedDict d = LoadDict(o.file, ParseDictFormat(o.format), o.ix);
-    if (!o.mapper.empty()) LoadMapperFile(d, o.mapper);
-    DictModel m = BuildDictModel(d, !o.mapper.empty());
+    LoadedDict d = model::LoadDict(o.file, model::ParseDictFormat(o.format), o.ix);
+    if (!o.mapper.empty()) model::LoadMapperFile(d, o.mapper);
+    DictModel m = model::BuildDictModel(d, !o.mapper.empty());
     unsigned cp = g.ShownCodePage(m.userCodePage);
     std::string text = o.json ? RenderDictJson(m, cp) : RenderDictTables(m, cp);
     WriteStdout(text);
@@ -60,10 +66,10 @@ int ShowDict(const DictShowOptions& o, const GlobalOptions& g) {
 
 int ConvertDict(const DictConvertOptions& o) {
     const bool toIx = o.to == "ix-image";
-    LoadedDict d = LoadDict(o.file, ParseDictFormat(o.format), o.ix || toIx);
+    LoadedDict d = model::LoadDict(o.file, model::ParseDictFormat(o.format), o.ix || toIx);
     std::string out;
     if (o.to == "xml") {
-        out = WriteDictXml(BuildDictModel(d, false));
+        out = model::WriteDictXml(model::BuildDictModel(d, false));
     } else if (toIx) {
         if (!d.ix)
             throw ToolError(o.file + ": a legacy dictionary cannot be written as an IX image");

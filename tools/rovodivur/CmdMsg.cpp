@@ -12,9 +12,19 @@
 #include "Files.h"
 #include "KeyFile.h"
 #include "Message.h"
+#include "MessageRender.h"
 #include "ToolError.h"
 
 namespace tool {
+
+using model::Assignment;
+using model::DecodedMessage;
+using model::DecodeSettings;
+using model::DictFormat;
+using model::LoadedDict;
+using model::ReadInput;
+using model::WriteOutput;
+using model::WriteStdout;
 
 namespace {
 
@@ -32,14 +42,10 @@ struct MsgEncodeOptions {
 };
 
 LoadedDict LoadMessageDict(const std::string& path, bool ix) {
-    LoadedDict d = LoadDict(path, DictFormat::Auto, ix);
+    LoadedDict d = model::LoadDict(path, DictFormat::Auto, ix);
     if (ix && !d.ix) throw ToolError(path + ": a legacy dictionary; --ix needs an IX one");
     if (!ix && !d.legacy) throw ToolError(path + ": an IX dictionary; give --ix for IX packages");
     return d;
-}
-
-unsigned UserCodePage(const LoadedDict& d) {
-    return d.ix ? d.ix->GetUserCodePage() : d.legacy->GetUserCodePage();
 }
 
 int Decode(const MsgDecodeOptions& o, const GlobalOptions& g) {
@@ -47,7 +53,6 @@ int Decode(const MsgDecodeOptions& o, const GlobalOptions& g) {
         throw UsageError("a legacy message does not carry its structure ID: give --struct");
     LoadedDict d = LoadMessageDict(o.dict, o.ix);
     DecodeSettings s;
-    s.codePage = g.ShownCodePage(UserCodePage(d));
     s.what = o.file == "-" ? "standard input" : o.file;
     if (!o.keyFile.empty()) {
         UseKeyFile(o.keyFile);
@@ -55,14 +60,15 @@ int Decode(const MsgDecodeOptions& o, const GlobalOptions& g) {
     }
     std::string bytes = ReadInput(o.file);
     auto id = static_cast<unsigned short>(o.structId);
-    DecodedMessage m = d.ix ? DecodeIx(*d.ix, id, std::move(bytes), s)
-                            : DecodeLegacy(*d.legacy, id, std::move(bytes), s);
+    DecodedMessage m = d.ix ? model::DecodeIx(*d.ix, id, std::move(bytes), s)
+                            : model::DecodeLegacy(*d.legacy, id, std::move(bytes), s);
+    unsigned cp = g.ShownCodePage(model::UserCodePage(d));
     if (o.json) {
         JsonWriter w;
-        WriteMessageJson(w, m);
+        WriteMessageJson(w, m, cp);
         WriteStdout(w.Text());
     } else {
-        WriteStdout(RenderMessageTables(m));
+        WriteStdout(RenderMessageTables(m, cp));
     }
     return 0;
 }
@@ -176,14 +182,15 @@ int Encode(const MsgEncodeOptions& o, const GlobalOptions& g) {
         throw UsageError("--secret needs --key-file: secret values are encrypted with its key");
     LoadedDict d = LoadMessageDict(o.dict, o.ix);
     if (!o.keyFile.empty()) UseKeyFile(o.keyFile);
-    unsigned userCp = UserCodePage(d);
+    unsigned userCp = model::UserCodePage(d);
     if (!IsSupportedCodePage(userCp))
         throw ToolError(o.dict + ": user code page " + std::to_string(userCp) +
                         " is not one the tool can convert arguments into");
     std::vector<Assignment> list = ParseAssignments(o, d, userCp);
     auto id = static_cast<unsigned short>(o.structId);
     std::string bytes =
-        d.ix ? EncodeIx(*d.ix, id, o.pkgVersion, list) : EncodeLegacy(*d.legacy, id, list);
+        d.ix ? model::EncodeIx(*d.ix, id, o.pkgVersion, list)
+             : model::EncodeLegacy(*d.legacy, id, list);
     if (!o.output.empty()) {
         WriteOutput(o.output, bytes);
     } else if (o.raw) {
@@ -191,7 +198,7 @@ int Encode(const MsgEncodeOptions& o, const GlobalOptions& g) {
     } else {
         // The text without its NUL, readably.
         WriteStdout(ReadableWire(std::string_view(bytes).substr(0, bytes.size() - 1),
-                                 g.ShownCodePage(UserCodePage(d))));
+                                 g.ShownCodePage(model::UserCodePage(d))));
     }
     return 0;
 }

@@ -8,6 +8,8 @@
 
 namespace tool {
 
+using model::ReadInput;
+
 namespace {
 
 // Blowfish takes keys of 32 to 448 bits.

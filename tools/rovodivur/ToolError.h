@@ -1,24 +1,17 @@
 // The one way a command reports refused input: a ToolError carries the line that main prints
-// on stderr ("rovodivur: " + what) before it exits with status 1. Usage errors are CLI11's
-// (status 2); nothing else leaves a command.
+// on stderr ("rovodivur: " + what) before it exits with status 1. Usage errors (status 2) are
+// CLI11's, or a UsageError for an option combination CLI11 cannot express. Both are the
+// model's own errors, so that what the model refuses reaches the user unchanged; nothing else
+// leaves a command.
 #ifndef ROVODIVUR_TOOL_TOOLERROR_H
 #define ROVODIVUR_TOOL_TOOLERROR_H
 
-#include <stdexcept>
-#include <string>
+#include "ModelError.h"
 
 namespace tool {
 
-class ToolError : public std::runtime_error {
-public:
-    explicit ToolError(const std::string& what) : std::runtime_error(what) {}
-};
-
-// A usage error found after parsing (an option combination CLI11 cannot express): status 2.
-class UsageError : public std::runtime_error {
-public:
-    explicit UsageError(const std::string& what) : std::runtime_error(what) {}
-};
+using ToolError = model::Error;
+using UsageError = model::UsageError;
 
 }  // namespace tool
 

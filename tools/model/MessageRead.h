@@ -1,16 +1,15 @@
 // Helpers the two message readers share: value decoding with the secret rule, field
 // descriptions, the checks on a received text.
-#ifndef ROVODIVUR_TOOL_MESSAGEREAD_H
-#define ROVODIVUR_TOOL_MESSAGEREAD_H
+#ifndef ROVODIVUR_MODEL_MESSAGEREAD_H
+#define ROVODIVUR_MODEL_MESSAGEREAD_H
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "Message.h"
 
-namespace tool {
+namespace model {
 
 // Values are 16-bit long in both message generations.
 constexpr unsigned short kValueArea = 65535;
@@ -21,22 +20,26 @@ std::vector<MsgValue> ReadRecord(std::size_t n,
                                  const std::function<const char*(std::size_t, bool)>& read,
                                  const DecodeSettings& s);
 
-std::string DescText(const tagFIELDINFO* f, unsigned codePage);
-std::optional<std::string> Text(const char* p);
-std::string ReturnText(const std::optional<std::string>& t, unsigned codePage);
+// The record's description bytes, empty for none.
+std::string DescText(const tagFIELDINFO* f);
+// The text at p, empty for null.
+std::string Text(const char* p);
 
 // The return line or summary, through the readers both message classes offer under the same
 // names.
 template <class Message>
-void ReadReturn(Message& msg, DecodedMessage& m, unsigned codePage) {
+void ReadReturn(Message& msg, DecodedMessage& m) {
     std::string area(kValueArea, '\0');
     m.hasReturn = true;
     m.returnNo = msg.GetReturnNo();
     m.total = msg.GetTotalReturn();
-    m.errmsg = ReturnText(Text(msg.GetErrmsg(area.data(), kValueArea)), codePage);
-    m.cookies = ReturnText(Text(msg.GetCookies(area.data(), kValueArea)), codePage);
-    m.nextPage = ReturnText(Text(msg.GetNextPageId(area.data(), kValueArea)), codePage);
+    m.errmsg = Text(msg.GetErrmsg(area.data(), kValueArea));
+    m.cookies = Text(msg.GetCookies(area.data(), kValueArea));
+    m.nextPage = Text(msg.GetNextPageId(area.data(), kValueArea));
 }
+
+// Copies the attachment (null: none) into the message.
+void KeepAttachment(const unsigned char* data, unsigned long size, DecodedMessage& m);
 
 // A received text ends at its NUL; a capture without one gets it here.
 void Terminate(std::string& bytes);
@@ -50,6 +53,6 @@ void CheckValueCount(DecodedMessage& m, const std::string& text, std::size_t off
 // "the library recorded fatal error 1" and the like, for a refused request.
 std::string FailureText(unsigned long fatal, unsigned long common);
 
-}  // namespace tool
+}  // namespace model
 
-#endif  // ROVODIVUR_TOOL_MESSAGEREAD_H
+#endif  // ROVODIVUR_MODEL_MESSAGEREAD_H

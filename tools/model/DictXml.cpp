@@ -1,12 +1,11 @@
 #include "DictXml.h"
 
 #include <cstdio>
-#include <cstring>
 #include <set>
 
-#include "ToolError.h"
+#include "ModelError.h"
 
-namespace tool {
+namespace model {
 
 namespace {
 
@@ -16,7 +15,7 @@ namespace {
 std::string VersionElementText(unsigned version) {
     unsigned minor = version & 0xFF;
     if (minor > 99)
-        throw ToolError("version 0x" + std::to_string(version) +
+        throw Error("version 0x" + std::to_string(version) +
                         ": a minor part above 99 cannot be written in an XML file");
     char text[16];
     std::snprintf(text, sizeof(text), "%u.%02u5", version >> 8, minor);
@@ -25,9 +24,9 @@ std::string VersionElementText(unsigned version) {
 
 // Field names exist only in XML files (structures list their fields by name); these are
 // made from the ID, and local IX fields also carry their structure.
-std::string FieldName(const tagFIELDINFO& f) {
-    std::string name = "F" + std::to_string(f.m_wFieldID);
-    if (f.m_wStructID != 0) name += "_S" + std::to_string(f.m_wStructID);
+std::string FieldName(const Field& f) {
+    std::string name = "F" + std::to_string(f.id);
+    if (f.structId != 0) name += "_S" + std::to_string(f.structId);
     return name;
 }
 
@@ -35,7 +34,7 @@ std::string FieldName(const tagFIELDINFO& f) {
 std::string Quoted(const std::string& value, const std::string& what) {
     if (value.find('"') == std::string::npos) return "\"" + value + "\"";
     if (value.find('\'') == std::string::npos) return "'" + value + "'";
-    throw ToolError(what + ": holds both quote characters, which an XML file cannot hold");
+    throw Error(what + ": holds both quote characters, which an XML file cannot hold");
 }
 
 }  // namespace
@@ -43,11 +42,11 @@ std::string Quoted(const std::string& value, const std::string& what) {
 std::string WriteDictXml(const DictModel& m) {
     std::set<unsigned> types, aligns;
     for (const auto& f : m.fields) {
-        if (f.m_cType) types.insert(f.m_cType);
-        if (f.m_cAlign) aligns.insert(f.m_cAlign);
-        if (m.ix && f.m_wStructID > 255)
-            throw ToolError("field " + std::to_string(f.m_wFieldID) + " of structure " +
-                            std::to_string(f.m_wStructID) +
+        if (f.type) types.insert(f.type);
+        if (f.align) aligns.insert(f.align);
+        if (m.ix && f.structId > 255)
+            throw Error("field " + std::to_string(f.id) + " of structure " +
+                            std::to_string(f.structId) +
                             ": an XML file holds local fields of structures below 256 only");
     }
     std::string x = "<?xml version=\"1.0\" encoding=\"gb2312\"?>\n<root>\n";
@@ -61,15 +60,14 @@ std::string WriteDictXml(const DictModel& m) {
         x += "    <align name=\"a" + std::to_string(a) + "\" id=\"" + std::to_string(a) + "\"/>\n";
     x += "  </aligns>\n  <fields>\n";
     for (const auto& f : m.fields) {
-        std::string id = std::to_string(f.m_wFieldID);
+        std::string id = std::to_string(f.id);
         x += "    <field id=\"" + id + "\" name=\"" + FieldName(f) + "\" desc=" +
-             Quoted(std::string(f.m_szDesc, strnlen(f.m_szDesc, sizeof(f.m_szDesc))),
-                    "the description of field " + id);
-        if (f.m_cType) x += " type=\"t" + std::to_string(f.m_cType) + "\"";
-        if (f.m_cAlign) x += " align=\"a" + std::to_string(f.m_cAlign) + "\"";
-        x += " width=\"" + std::to_string(f.m_wWidth) + "\" hidden=\"" +
-             std::to_string(f.m_cHidden) + "\" cache=\"" + std::to_string(f.m_cCache) + "\"";
-        if (f.m_wStructID) x += " structid=\"" + std::to_string(f.m_wStructID) + "\"";
+             Quoted(f.description, "the description of field " + id);
+        if (f.type) x += " type=\"t" + std::to_string(f.type) + "\"";
+        if (f.align) x += " align=\"a" + std::to_string(f.align) + "\"";
+        x += " width=\"" + std::to_string(f.width) + "\" hidden=\"" +
+             std::to_string(f.hidden) + "\" cache=\"" + std::to_string(f.cache) + "\"";
+        if (f.structId) x += " structid=\"" + std::to_string(f.structId) + "\"";
         x += "/>\n";
     }
     x += "  </fields>\n  <sessions>\n";
@@ -77,27 +75,22 @@ std::string WriteDictXml(const DictModel& m) {
     for (const auto& s : m.structs) {
         std::string id = std::to_string(s.id);
         if (s.id < 3 || s.refs.empty())
-            throw ToolError("structure " + id +
+            throw Error("structure " + id +
                             ": an XML file holds structures from ID 3 with at least one field");
         if (!seen.insert(s.id).second)
-            throw ToolError("structure " + id + ": registered twice, an XML file holds it once");
+            throw Error("structure " + id + ": registered twice, an XML file holds it once");
         // Each structure is the request of a session of its own, so that the import
         // registers them in the dictionary's order.
         x += "    <session>\n      <request id=\"" + id + "\">";
         for (const auto& r : s.refs) {
             if (r.fieldId == 0)
-                throw ToolError("structure " + id + ": an XML file cannot list field ID 0");
+                throw Error("structure " + id + ": an XML file cannot list field ID 0");
             if (r.structId != 0 || r.aliasId != 0)
-                throw ToolError("structure " + id + ", field " + std::to_string(r.fieldId) +
+                throw Error("structure " + id + ", field " + std::to_string(r.fieldId) +
                                 ": an XML file lists global fields without alias only");
-            const tagFIELDINFO* f = nullptr;
-            for (const auto& candidate : m.fields)
-                if (candidate.m_wFieldID == r.fieldId && candidate.m_wStructID == 0) {
-                    f = &candidate;
-                    break;
-                }
+            const Field* f = FindField(m, r.fieldId);
             if (!f)
-                throw ToolError("structure " + id + ": field " + std::to_string(r.fieldId) +
+                throw Error("structure " + id + ": field " + std::to_string(r.fieldId) +
                                 " has no record, so an XML file cannot name it");
             x += "<" + FieldName(*f) + "/>";
         }
@@ -107,4 +100,4 @@ std::string WriteDictXml(const DictModel& m) {
     return x;
 }
 
-}  // namespace tool
+}  // namespace model

@@ -1,11 +1,9 @@
 #include "DictLoad.h"
 
 #include "Files.h"
-#include "ToolError.h"
+#include "ModelError.h"
 
-namespace tool {
-
-namespace {
+namespace model {
 
 bool LooksLikeXml(const std::string& bytes) {
     std::size_t i = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -14,6 +12,8 @@ bool LooksLikeXml(const std::string& bytes) {
         ++i;
     return i < bytes.size() && bytes[i] == '<';
 }
+
+namespace {
 
 // The import's result: 0 refused, else the bytes it consumed.
 struct ImageFit {
@@ -63,7 +63,7 @@ void LoadXml(LoadedDict& d, bool ix) {
         ok = d.legacy->ImportFromXML(d.path.c_str());
     }
     if (ok != 1)
-        throw ToolError(d.path + ": not an XML dictionary file the " +
+        throw Error(d.path + ": not an XML dictionary file the " +
                         (ix ? std::string("IX") : std::string("legacy")) +
                         " import accepts (malformed XML, a comment, a structure ID below 3 "
                         "or twice, a structure without fields, an unknown field name, or a "
@@ -84,19 +84,28 @@ DictFormat ParseDictFormat(const std::string& text) {
 }
 
 LoadedDict LoadDict(const std::string& path, DictFormat format, bool ixXml) {
-    LoadedDict d;
-    d.path = path;
     std::string bytes = ReadInput(path);
     if (format == DictFormat::Xml || (format == DictFormat::Auto && LooksLikeXml(bytes))) {
+        LoadedDict d;
+        d.path = path;
         LoadXml(d, ixXml);
         return d;
     }
+    return LoadDictImage(std::move(bytes), format, ixXml, path);
+}
+
+LoadedDict LoadDictImage(std::string bytes, DictFormat format, bool preferIx,
+                         const std::string& what) {
+    if (format == DictFormat::Xml || (format == DictFormat::Auto && LooksLikeXml(bytes)))
+        throw Error(what + ": an XML dictionary is loaded from its file");
+    LoadedDict d;
+    d.path = what;
     const std::size_t size = bytes.size();
     if (format == DictFormat::LegacyImage) {
         d.legacy = std::make_unique<ToolKzDict>();
         ImageFit fit = TryLegacyImage(*d.legacy, bytes);
         if (!FillsFile(fit, size, nullptr))
-            throw ToolError(Refusal(path, "a legacy dictionary image", fit, size));
+            throw Error(Refusal(what, "a legacy dictionary image", fit, size));
         d.kind = "legacy image";
         return d;
     }
@@ -104,28 +113,32 @@ LoadedDict LoadDict(const std::string& path, DictFormat format, bool ixXml) {
         d.ix = std::make_unique<ToolIXDict>();
         ImageFit fit = TryIxImage(*d.ix, bytes, format == DictFormat::IxImageNoFormatWord);
         if (!FillsFile(fit, size, d.ix.get()))
-            throw ToolError(Refusal(path, "an IX dictionary image", fit, size));
+            throw Error(Refusal(what, "an IX dictionary image", fit, size));
         d.kind = "IX image";
         return d;
     }
-    // Images carry no signature: the kind whose import reads exactly the file wins; when both
-    // do, --ix decides.
+    // Images carry no signature: the kind whose import reads exactly the input wins; when
+    // both do, preferIx decides.
     auto legacy = std::make_unique<ToolKzDict>();
     auto ix = std::make_unique<ToolIXDict>();
     bool legacyFits = FillsFile(TryLegacyImage(*legacy, bytes), size, nullptr);
     bool ixFits = FillsFile(TryIxImage(*ix, bytes, false), size, ix.get());
-    if (ixFits && (!legacyFits || ixXml)) {
+    if (ixFits && (!legacyFits || preferIx)) {
         d.ix = std::move(ix);
         d.kind = "IX image";
     } else if (legacyFits) {
         d.legacy = std::move(legacy);
         d.kind = "legacy image";
     } else {
-        throw ToolError(path +
-                        ": not a dictionary (neither an XML file nor a legacy or IX "
-                        "image that fills the file; --format names the kind)");
+        throw Error(what +
+                    ": not a dictionary (neither an XML file nor a legacy or IX "
+                    "image that fills the file; --format names the kind)");
     }
     return d;
+}
+
+unsigned UserCodePage(const LoadedDict& d) {
+    return d.ix ? d.ix->GetUserCodePage() : d.legacy->GetUserCodePage();
 }
 
 void LoadMapperFile(LoadedDict& dict, const std::string& path) {
@@ -133,8 +146,8 @@ void LoadMapperFile(LoadedDict& dict, const std::string& path) {
     int ok = dict.ix ? dict.ix->LoadMapper(path.c_str(), 1)
                      : dict.legacy->LoadFieldsMapper(path.c_str(), 1);
     if (ok != 1)
-        throw ToolError(path + ": not a mapper file the " + std::string(dict.ix ? "IX" : "legacy") +
+        throw Error(path + ": not a mapper file the " + std::string(dict.ix ? "IX" : "legacy") +
                         " dictionary accepts");
 }
 
-}  // namespace tool
+}  // namespace model

@@ -1,21 +1,20 @@
 // Reading and writing legacy messages (CZuVezaon).
-#include "Display.h"
 #include "Message.h"
 #include "MessageRead.h"
-#include "ToolError.h"
+#include "ModelError.h"
 
-namespace tool {
+namespace model {
 
 DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string bytes,
                             const DecodeSettings& s) {
     Terminate(bytes);
     const std::string text(bytes.c_str());
     if (text.find("\r\n") == std::string::npos)
-        throw ToolError(s.what + ": not a legacy message (no line end CR LF in its " +
+        throw Error(s.what + ": not a legacy message (no line end CR LF in its " +
                         std::to_string(text.size()) + " bytes of text)");
     CZuVezaon msg(&dict);
     if (msg.CreateStructToRead(structId, bytes.data(), bytes.size()) != 0)
-        throw ToolError("structure " + std::to_string(structId) + ": not in the dictionary");
+        throw Error("structure " + std::to_string(structId) + ": not in the dictionary");
 
     DecodedMessage m;
     m.structId = structId;
@@ -23,17 +22,17 @@ DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string
     for (long i = 0; i < msg.GetFieldNum(); ++i) {
         MsgColumn c;
         c.id = msg.GetFieldIDAt(static_cast<unsigned short>(i));
-        c.description = DescText(msg.GetFieldInfoAt(static_cast<unsigned short>(i)), s.codePage);
+        c.description = DescText(msg.GetFieldInfoAt(static_cast<unsigned short>(i)));
         m.columns.push_back(c);
     }
     std::vector<char> area(kValueArea);
     if (structId % 2 == 1) {
         if (SeparatorsInLine(text, 0) < 5)
-            throw ToolError(s.what +
+            throw Error(s.what +
                             ": line 1 is not a return line (a return line has 5 "
                             "values, this one " +
                             std::to_string(SeparatorsInLine(text, 0)) + ")");
-        ReadReturn(msg, m, s.codePage);
+        ReadReturn(msg, m);
     }
     // A request carries its values from line 0 on, an answer from line 1 (after the return
     // line); the empty end after the last line end is no record. The line starts are found
@@ -57,8 +56,7 @@ DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string
             s));
         offset = next;
     }
-    m.hasAttachment = msg.GetAttachPtr() != nullptr;
-    m.attachmentSize = msg.GetAttachSize();
+    KeepAttachment(msg.GetAttachPtr(), msg.GetAttachSize(), m);
     return m;
 }
 
@@ -67,17 +65,17 @@ std::string EncodeLegacy(CKzDict2& dict, unsigned short structId,
     std::string buf(kRequestBuffer, '\0');
     CZuVezaon msg(&dict);
     if (msg.CreateStruct(structId, buf.data(), buf.size()) != 0)
-        throw ToolError("structure " + std::to_string(structId) + ": not in the dictionary");
+        throw Error("structure " + std::to_string(structId) + ": not in the dictionary");
     msg.InitBuffer();
     for (const Assignment& a : list) {
         if (msg.SetItemValue(a.id, a.value.c_str(), a.secret ? 1 : 0) != 1)
-            throw ToolError("field " + a.field + ": " +
+            throw Error("field " + a.field + ": " +
                             FailureText(msg.GetLastFatalError(), msg.GetLastCommonError()));
     }
     if (msg.AddLine() != 1)
-        throw ToolError(FailureText(msg.GetLastFatalError(), msg.GetLastCommonError()));
+        throw Error(FailureText(msg.GetLastFatalError(), msg.GetLastCommonError()));
     buf.resize(msg.GetUsedBufferLen());
     return buf;
 }
 
-}  // namespace tool
+}  // namespace model

@@ -1,19 +1,18 @@
 // Reading and writing IX packages (CIXCommon).
 #include <climits>
 
-#include "Display.h"
 #include "Message.h"
 #include "MessageRead.h"
-#include "ToolError.h"
+#include "ModelError.h"
 
-namespace tool {
+namespace model {
 
 DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string bytes,
                         const DecodeSettings& s) {
     Terminate(bytes);
     const bool tagged = bytes.compare(0, 3, "IX,") == 0;
     if (!tagged && structId == 0)
-        throw ToolError(s.what +
+        throw Error(s.what +
                         ": a version 1 IX package does not name its structure; "
                         "give --struct");
     auto* buf = reinterpret_cast<unsigned char*>(bytes.data());
@@ -36,7 +35,7 @@ DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string byte
         std::string why = tagged ? "its version tag or field tag does not read"
                                  : "structure " + std::to_string(structId) +
                                        " is not in the dictionary (or has over 128 fields)";
-        throw ToolError(s.what + ": not an IX package the reader accepts (" + why + ")");
+        throw Error(s.what + ": not an IX package the reader accepts (" + why + ")");
     }
     DecodedMessage m;
     m.ix = true;
@@ -48,14 +47,14 @@ DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string byte
         auto idx = static_cast<unsigned short>(e);
         MsgColumn c;
         c.id = pkg.GetFieldIDAt(idx);
-        if (const char* key = pkg.GetFieldKeyAt(idx)) c.key = ReadableValue(key, s.codePage);
+        if (const char* key = pkg.GetFieldKeyAt(idx)) c.key = key;
         const tagFIELDINFO* f = pkg.GetFieldInfoAt(idx);
         if (!f) f = dict.GetFieldInfoWithMap(0, static_cast<unsigned short>(c.id), 1);
         if (!f) f = dict.FindBuildinFieldInfo(static_cast<unsigned short>(c.id));
-        c.description = DescText(f, s.codePage);
+        c.description = DescText(f);
         m.columns.push_back(c);
     }
-    if (type != IX_PKG_REQ) ReadReturn(pkg, m, s.codePage);
+    if (type != IX_PKG_REQ) ReadReturn(pkg, m);
     std::vector<char> area(kValueArea);
     while (pkg.More()) {
         m.records.push_back(ReadRecord(
@@ -67,8 +66,7 @@ DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string byte
             s));
         if (pkg.MoveNext() != 1) break;
     }
-    m.hasAttachment = pkg.GetAttachPtr() != nullptr;
-    m.attachmentSize = pkg.GetAttachLen();
+    KeepAttachment(pkg.GetAttachPtr(), pkg.GetAttachLen(), m);
     return m;
 }
 
@@ -93,19 +91,19 @@ std::string EncodeIx(CIXDict& dict, unsigned short structId, unsigned pkgVersion
         ok = pkg.CreateStructAs(structId, p, 0, buf.size(), IX_MODE_WRITE, format);
     }
     if (ok != 1 || pkg.InitBuffer() != 1)
-        throw ToolError("structure " + std::to_string(structId) +
+        throw Error("structure " + std::to_string(structId) +
                         ": the IX package cannot be created for it");
     for (const Assignment& a : list) {
         int set = a.id ? pkg.SetItemValue(a.id, a.value.c_str(), a.secret ? 1 : 0)
                        : pkg.SetItemValue(a.field.c_str(), a.value.c_str(), a.secret ? 1 : 0);
         if (set != 1)
-            throw ToolError("field " + a.field + ": " +
+            throw Error("field " + a.field + ": " +
                             FailureText(pkg.GetFatalError(), pkg.GetCommonError()));
     }
     if (pkg.AddEOL() != 1 || pkg.SetEOR() != 1)
-        throw ToolError(FailureText(pkg.GetFatalError(), pkg.GetCommonError()));
+        throw Error(FailureText(pkg.GetFatalError(), pkg.GetCommonError()));
     buf.resize(pkg.GetUsedBufferLen());
     return buf;
 }
 
-}  // namespace tool
+}  // namespace model

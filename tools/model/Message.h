@@ -1,53 +1,56 @@
-// Decoding a received legacy message (CZuVezaon) or IX package (CIXCommon) into what a
-// support engineer wants to see: the return line or summary, the fields, one row of values
-// per record, the attachment size and the cookies. Values are read through the library's
-// own readers; a value that has the shape of an encrypted field (Base64 of whole 8-byte
-// blocks) is shown as <secret> unless a key was given and decrypts it.
-#ifndef ROVODIVUR_TOOL_MESSAGE_H
-#define ROVODIVUR_TOOL_MESSAGE_H
+// Decoding a received legacy message (CZuVezaon) or IX package (CIXCommon) into plain values:
+// the return line or summary, the fields, one row of values per record, the attachment and the
+// cookies; and encoding a request or an answer from values. Values are read and written
+// through the library's own readers and writers. Every text here is bytes as the dictionary
+// hands them out (its user code page); nothing refers into the input after a call returns.
+//
+// A value that has the shape of an encrypted field (Base64 of whole 8-byte blocks) is taken as
+// secret: with the writer's field key set (ROVodiVurSetFieldKey) and DecodeSettings::haveKey
+// it is decrypted, else its bytes stay the wire text and `hidden` is set.
+#ifndef ROVODIVUR_MODEL_MESSAGE_H
+#define ROVODIVUR_MODEL_MESSAGE_H
 
 #include <string>
 #include <vector>
 
-#include "Json.h"
 #include "ROVodiVur.h"
 
-namespace tool {
+namespace model {
 
 struct MsgColumn {
     unsigned id = 0;
     std::string key;          // IX packages with keys
-    std::string description;  // readable UTF-8
+    std::string description;  // the field record's description, empty without one
 };
 
 struct MsgValue {
-    std::string text;  // readable UTF-8
+    std::string bytes;
     bool absent = false;
-    bool secret = false;  // an encrypted value; text is "<secret>" unless it was decrypted
+    bool secret = false;  // an encrypted value
+    bool hidden = false;  // secret and not decrypted: `bytes` is the wire text
 };
 
 struct DecodedMessage {
     bool ix = false;
     std::string role;  // "request", "answer" or "RS package"
     unsigned structId = 0;
-    unsigned long pkgFormat = 0;  // IX only
+    unsigned long pkgFormat = 0;  // IX only: the package's format word (version in bits 0-3)
     bool hasReturn = false;
     long returnNo = 0, total = 0;
     std::string errmsg, cookies, nextPage;
     std::vector<MsgColumn> columns;
-    std::vector<std::vector<MsgValue>> records;
+    std::vector<std::vector<MsgValue>> records;  // each as many values as columns
     bool hasAttachment = false;
-    unsigned long attachmentSize = 0;
+    std::string attachment;
     std::vector<std::string> notes;  // things that decode but look wrong
 };
 
 struct DecodeSettings {
-    unsigned codePage = 936;  // of the values as the dictionary hands them out
-    bool haveKey = false;     // the field key of the writer is set
-    std::string what;         // the input's name for error messages
+    bool haveKey = false;  // the field key of the writer is set
+    std::string what;      // the input's name for error messages
 };
 
-// One FIELD=VALUE of a request, resolved against the dictionary.
+// One value of a request or answer record. A field is named by ID, or (IX, id 0) by key.
 struct Assignment {
     std::string field;      // as given; for an IX key in the user code page
     std::string value;      // in the dictionary's user code page
@@ -58,23 +61,20 @@ struct Assignment {
 // Requests are built in a buffer of this size; a request that does not fit is refused.
 constexpr std::size_t kRequestBuffer = 1 << 20;
 
-// The request's bytes (text, NUL); ToolError when the library refuses a value.
+// The request's bytes (text, NUL); Error when the library refuses a value.
 std::string EncodeLegacy(CKzDict2& dict, unsigned short structId,
                          const std::vector<Assignment>& list);
 // pkgVersion 0: the library's choice, or version 2 when a field is addressed by key.
 std::string EncodeIx(CIXDict& dict, unsigned short structId, unsigned pkgVersion,
                      const std::vector<Assignment>& list);
 
-// ToolError when the bytes are not a message of that structure.
+// Error when the bytes are not a message of that structure.
 DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string bytes,
                             const DecodeSettings& s);
 // structId 0: the package's own header names it (version 2); required for version 1.
 DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string bytes,
                         const DecodeSettings& s);
 
-std::string RenderMessageTables(const DecodedMessage& m);
-void WriteMessageJson(JsonWriter& w, const DecodedMessage& m);
+}  // namespace model
 
-}  // namespace tool
-
-#endif  // ROVODIVUR_TOOL_MESSAGE_H
+#endif  // ROVODIVUR_MODEL_MESSAGE_H

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ToolError.h"
+#include "ModelError.h"
 
-namespace tool {
+namespace model {
 
 namespace {
 
@@ -15,7 +15,7 @@ std::string ReadAll(std::FILE* f, const std::string& name) {
     char chunk[65536];
     std::size_t n;
     while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0) bytes.append(chunk, n);
-    if (std::ferror(f)) throw ToolError(name + ": read error: " + std::strerror(errno));
+    if (std::ferror(f)) throw Error(name + ": read error: " + std::strerror(errno));
     return bytes;
 }
 
@@ -24,7 +24,7 @@ std::string ReadAll(std::FILE* f, const std::string& name) {
 std::string ReadInput(const std::string& path) {
     if (path.empty() || path == "-") return ReadAll(stdin, "standard input");
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw ToolError(path + ": cannot open: " + std::strerror(errno));
+    if (!f) throw Error(path + ": cannot open: " + std::strerror(errno));
     try {
         std::string bytes = ReadAll(f, path);
         std::fclose(f);
@@ -38,16 +38,16 @@ std::string ReadInput(const std::string& path) {
 void WriteStdout(std::string_view bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         std::fflush(stdout) != 0)
-        throw ToolError(std::string("standard output: write error: ") + std::strerror(errno));
+        throw Error(std::string("standard output: write error: ") + std::strerror(errno));
 }
 
 void WriteOutput(const std::string& path, std::string_view bytes) {
     if (path == "-") return WriteStdout(bytes);
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw ToolError(path + ": cannot create: " + std::strerror(errno));
+    if (!f) throw Error(path + ": cannot create: " + std::strerror(errno));
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = (std::fclose(f) == 0) && ok;
-    if (!ok) throw ToolError(path + ": write error: " + std::strerror(errno));
+    if (!ok) throw Error(path + ": write error: " + std::strerror(errno));
 }
 
-}  // namespace tool
+}  // namespace model

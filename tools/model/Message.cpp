@@ -1,0 +1,113 @@
+#include "Message.h"
+
+#include <cstring>
+#include <optional>
+
+#include "MessageRead.h"
+
+namespace model {
+
+namespace {
+
+bool IsBase64Char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
+}
+
+// An encrypted field travels as the Base64 text of whole 8-byte cipher blocks.
+bool LooksEncrypted(const std::string& text) {
+    if (text.size() < 12 || text.size() % 4 != 0) return false;
+    std::size_t pad = 0;
+    while (pad < 2 && text[text.size() - 1 - pad] == '=') ++pad;
+    for (std::size_t i = 0; i + pad < text.size(); ++i)
+        if (!IsBase64Char(text[i])) return false;
+    return (text.size() / 4 * 3 - pad) % 8 == 0;
+}
+
+// `read(secret)` reads the value as text, decrypted or not; nullopt when it is absent.
+MsgValue DecodeValue(const std::function<std::optional<std::string>(bool)>& read,
+                     const DecodeSettings& s) {
+    MsgValue v;
+    std::optional<std::string> plain = read(false);
+    if (!plain) {
+        v.absent = true;
+        return v;
+    }
+    if (LooksEncrypted(*plain)) {
+        if (!s.haveKey) {
+            v.secret = v.hidden = true;
+            v.bytes = std::move(*plain);
+            return v;
+        }
+        if (std::optional<std::string> clear = read(true)) {
+            v.secret = true;
+            v.bytes = std::move(*clear);
+            return v;
+        }
+    }
+    v.bytes = std::move(*plain);
+    return v;
+}
+
+}  // namespace
+
+std::vector<MsgValue> ReadRecord(std::size_t n,
+                                 const std::function<const char*(std::size_t, bool)>& read,
+                                 const DecodeSettings& s) {
+    std::vector<MsgValue> record;
+    for (std::size_t i = 0; i < n; ++i)
+        record.push_back(DecodeValue(
+            [&](bool secret) -> std::optional<std::string> {
+                const char* p = read(i, secret);
+                if (!p) return std::nullopt;
+                return std::string(p);
+            },
+            s));
+    return record;
+}
+
+std::string DescText(const tagFIELDINFO* f) {
+    if (!f) return std::string();
+    return std::string(f->m_szDesc, strnlen(f->m_szDesc, sizeof(f->m_szDesc)));
+}
+
+std::string Text(const char* p) {
+    return p ? std::string(p) : std::string();
+}
+
+void KeepAttachment(const unsigned char* data, unsigned long size, DecodedMessage& m) {
+    if (!data) return;
+    m.hasAttachment = true;
+    m.attachment.assign(reinterpret_cast<const char*>(data), size);
+}
+
+void Terminate(std::string& bytes) {
+    if (bytes.empty() || bytes.back() != '\0') bytes.push_back('\0');
+}
+
+std::size_t SeparatorsInLine(const std::string& text, std::size_t offset) {
+    std::size_t end = text.find('\r', offset);
+    if (end == std::string::npos) end = text.size();
+    std::size_t n = 0;
+    for (std::size_t i = offset; i < end; ++i) n += text[i] == '|';
+    return n;
+}
+
+void CheckValueCount(DecodedMessage& m, const std::string& text, std::size_t offset,
+                     std::size_t line) {
+    std::size_t n = SeparatorsInLine(text, offset);
+    if (n != m.columns.size())
+        m.notes.push_back("line " + std::to_string(line) + " holds " + std::to_string(n) +
+                          " values, the structure has " + std::to_string(m.columns.size()) +
+                          " fields");
+}
+
+std::string FailureText(unsigned long fatal, unsigned long common) {
+    if (fatal == 1)
+        return "the request does not fit in " + std::to_string(kRequestBuffer) + " bytes";
+    if (fatal) return "the library recorded fatal error " + std::to_string(fatal);
+    if (common == 600) return "the field is not in the request";
+    return "the library refused it (error " + std::to_string(common) + ")";
+}
+
+}  // namespace model
