@@ -64,10 +64,10 @@ void LoadXml(LoadedDict& d, bool ix) {
     }
     if (ok != 1)
         throw Error(d.path + ": not an XML dictionary file the " +
-                        (ix ? std::string("IX") : std::string("legacy")) +
-                        " import accepts (malformed XML, a comment, a structure ID below 3 "
-                        "or twice, a structure without fields, an unknown field name, or a "
-                        "table over its limit)");
+                    (ix ? std::string("IX") : std::string("legacy")) +
+                    " import accepts (malformed XML, a comment, a structure ID below 3 "
+                    "or twice, a structure without fields, an unknown field name, or a "
+                    "table over its limit)");
     d.kind = "XML file";
 }
 
@@ -147,7 +147,7 @@ void LoadMapperFile(LoadedDict& dict, const std::string& path) {
                      : dict.legacy->LoadFieldsMapper(path.c_str(), 1);
     if (ok != 1)
         throw Error(path + ": not a mapper file the " + std::string(dict.ix ? "IX" : "legacy") +
-                        " dictionary accepts");
+                    " dictionary accepts");
 }
 
 }  // namespace model

@@ -33,7 +33,8 @@ void BuildLegacy(const ToolKzDict& d, bool viaMapper, DictModel& m) {
             r.fieldId = viaMapper ? d.GetMappedFieldID(e.id, k) : d.GetFieldIDNoMapping(e.id, k);
             e.refs.push_back(r);
             if (viaMapper && !HasField(m, 0, r.fieldId)) {
-                if (const tagFIELDINFO* f = d.GetMappedFieldInfo(r.fieldId)) m.fields.push_back(FieldOf(*f));
+                if (const tagFIELDINFO* f = d.GetMappedFieldInfo(r.fieldId))
+                    m.fields.push_back(FieldOf(*f));
             }
         }
         m.structs.push_back(e);

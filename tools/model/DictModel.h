@@ -37,9 +37,9 @@ struct DictModel {
     bool mapped = false;  // shown through a mapper
     std::string kind, path;
     unsigned version = 0, build = 0, dataCodePage = 936, userCodePage = 936;
-    unsigned dictFormat = 0;         // IX only
-    unsigned long extendAttrib = 0;  // IX only
-    std::vector<Field> fields;       // in the dictionary's order
+    unsigned dictFormat = 0;           // IX only
+    unsigned long extendAttrib = 0;    // IX only
+    std::vector<Field> fields;         // in the dictionary's order
     std::vector<StructEntry> structs;  // in the dictionary's order
 };
 

@@ -16,7 +16,7 @@ std::string VersionElementText(unsigned version) {
     unsigned minor = version & 0xFF;
     if (minor > 99)
         throw Error("version 0x" + std::to_string(version) +
-                        ": a minor part above 99 cannot be written in an XML file");
+                    ": a minor part above 99 cannot be written in an XML file");
     char text[16];
     std::snprintf(text, sizeof(text), "%u.%02u5", version >> 8, minor);
     return text;
@@ -46,8 +46,8 @@ std::string WriteDictXml(const DictModel& m) {
         if (f.align) aligns.insert(f.align);
         if (m.ix && f.structId > 255)
             throw Error("field " + std::to_string(f.id) + " of structure " +
-                            std::to_string(f.structId) +
-                            ": an XML file holds local fields of structures below 256 only");
+                        std::to_string(f.structId) +
+                        ": an XML file holds local fields of structures below 256 only");
     }
     std::string x = "<?xml version=\"1.0\" encoding=\"gb2312\"?>\n<root>\n";
     x += "  <version>" + VersionElementText(m.version) + "</version>\n";
@@ -61,12 +61,12 @@ std::string WriteDictXml(const DictModel& m) {
     x += "  </aligns>\n  <fields>\n";
     for (const auto& f : m.fields) {
         std::string id = std::to_string(f.id);
-        x += "    <field id=\"" + id + "\" name=\"" + FieldName(f) + "\" desc=" +
-             Quoted(f.description, "the description of field " + id);
+        x += "    <field id=\"" + id + "\" name=\"" + FieldName(f) +
+             "\" desc=" + Quoted(f.description, "the description of field " + id);
         if (f.type) x += " type=\"t" + std::to_string(f.type) + "\"";
         if (f.align) x += " align=\"a" + std::to_string(f.align) + "\"";
-        x += " width=\"" + std::to_string(f.width) + "\" hidden=\"" +
-             std::to_string(f.hidden) + "\" cache=\"" + std::to_string(f.cache) + "\"";
+        x += " width=\"" + std::to_string(f.width) + "\" hidden=\"" + std::to_string(f.hidden) +
+             "\" cache=\"" + std::to_string(f.cache) + "\"";
         if (f.structId) x += " structid=\"" + std::to_string(f.structId) + "\"";
         x += "/>\n";
     }
@@ -76,7 +76,7 @@ std::string WriteDictXml(const DictModel& m) {
         std::string id = std::to_string(s.id);
         if (s.id < 3 || s.refs.empty())
             throw Error("structure " + id +
-                            ": an XML file holds structures from ID 3 with at least one field");
+                        ": an XML file holds structures from ID 3 with at least one field");
         if (!seen.insert(s.id).second)
             throw Error("structure " + id + ": registered twice, an XML file holds it once");
         // Each structure is the request of a session of its own, so that the import
@@ -87,11 +87,11 @@ std::string WriteDictXml(const DictModel& m) {
                 throw Error("structure " + id + ": an XML file cannot list field ID 0");
             if (r.structId != 0 || r.aliasId != 0)
                 throw Error("structure " + id + ", field " + std::to_string(r.fieldId) +
-                                ": an XML file lists global fields without alias only");
+                            ": an XML file lists global fields without alias only");
             const Field* f = FindField(m, r.fieldId);
             if (!f)
                 throw Error("structure " + id + ": field " + std::to_string(r.fieldId) +
-                                " has no record, so an XML file cannot name it");
+                            " has no record, so an XML file cannot name it");
             x += "<" + FieldName(*f) + "/>";
         }
         x += "</request>\n    </session>\n";

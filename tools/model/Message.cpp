@@ -110,4 +110,34 @@ std::string FailureText(unsigned long fatal, unsigned long common) {
     return "the library refused it (error " + std::to_string(common) + ")";
 }
 
+std::vector<std::pair<unsigned, std::string>> CookiePairs(const std::string& text) {
+    std::vector<std::pair<unsigned, std::string>> pairs;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('&', at);
+        if (end == std::string::npos) end = text.size();
+        std::size_t eq = text.find('=', at);
+        unsigned id = 0;
+        std::size_t digits = 0;
+        for (std::size_t i = at; i < eq && i < end && digits <= 5; ++i, ++digits) {
+            if (text[i] < '0' || text[i] > '9') {
+                digits = 6;
+                break;
+            }
+            id = id * 10 + static_cast<unsigned>(text[i] - '0');
+        }
+        if (eq < end && digits > 0 && digits <= 5 && id <= 65535)
+            pairs.emplace_back(id, text.substr(eq + 1, end - eq - 1));
+        at = end + 1;
+    }
+    return pairs;
+}
+
+std::string CookieText(const std::vector<std::pair<unsigned, std::string>>& pairs) {
+    std::string text;
+    for (const auto& [id, value] : pairs)
+        text += (text.empty() ? "" : "&") + std::to_string(id) + "=" + value;
+    return text;
+}
+
 }  // namespace model

@@ -58,6 +58,17 @@ struct Assignment {
     bool secret = false;
 };
 
+// The return line (legacy) or summary (IX) of an answer, and its attachment.
+struct ReturnLine {
+    long returnNo = 0;
+    std::string errmsg;  // in the user code page
+    long total = 0;
+    std::string cookies;   // the cookie text, "ID=value" pairs joined by "&"
+    std::string nextPage;  // the mark without its leading "P"; empty for none
+    bool hasAttachment = false;
+    std::string attachment;  // at most 65535 bytes
+};
+
 // Requests are built in a buffer of this size; a request that does not fit is refused.
 constexpr std::size_t kRequestBuffer = 1 << 20;
 
@@ -67,6 +78,24 @@ std::string EncodeLegacy(CKzDict2& dict, unsigned short structId,
 // pkgVersion 0: the library's choice, or version 2 when a field is addressed by key.
 std::string EncodeIx(CIXDict& dict, unsigned short structId, unsigned pkgVersion,
                      const std::vector<Assignment>& list);
+
+// An answer of structure structId: the records (each one line, values named by field ID or,
+// IX, key; a field a record does not set is empty), then the return line and the attachment.
+// The buffer grows until the answer fits.
+std::string EncodeLegacyAnswer(CKzDict2& dict, unsigned short structId,
+                               const std::vector<std::vector<Assignment>>& records,
+                               const ReturnLine& ret);
+// requestFormat: the format word of the request answered (its version decides the answer's);
+// 1 or 2 stand for a plain request of that version.
+std::string EncodeIxAnswer(CIXDict& dict, unsigned short structId, unsigned long requestFormat,
+                           const std::vector<std::vector<Assignment>>& records,
+                           const ReturnLine& ret);
+
+// The "ID=value" pairs of a cookie text, in order; a piece without "=" after a decimal ID is
+// skipped (the text itself stays in DecodedMessage::cookies).
+std::vector<std::pair<unsigned, std::string>> CookiePairs(const std::string& text);
+// The cookie text of the pairs.
+std::string CookieText(const std::vector<std::pair<unsigned, std::string>>& pairs);
 
 // Error when the bytes are not a message of that structure.
 DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string bytes,

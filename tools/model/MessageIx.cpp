@@ -3,9 +3,38 @@
 
 #include "Message.h"
 #include "MessageRead.h"
+#include "MessageWrite.h"
 #include "ModelError.h"
 
 namespace model {
+
+namespace {
+
+// The package's fields; a description comes from the package's own descriptor, else from the
+// dictionary.
+std::vector<MsgColumn> Columns(CIXCommon& pkg, CIXDict& dict) {
+    std::vector<MsgColumn> columns;
+    for (long e = 0; e < pkg.GetFieldNum(); ++e) {
+        auto idx = static_cast<unsigned short>(e);
+        MsgColumn c;
+        c.id = pkg.GetFieldIDAt(idx);
+        if (const char* key = pkg.GetFieldKeyAt(idx)) c.key = key;
+        const tagFIELDINFO* f = pkg.GetFieldInfoAt(idx);
+        if (!f) f = dict.GetFieldInfoWithMap(0, static_cast<unsigned short>(c.id), 1);
+        if (!f) f = dict.FindBuildinFieldInfo(static_cast<unsigned short>(c.id));
+        c.description = DescText(f);
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+// A refused write: a full buffer is tried again larger, anything else is the caller's.
+[[noreturn]] void Refused(const CIXCommon& pkg, const std::string& what) {
+    if (IsOverflow(pkg.GetFatalError())) throw BufferFull();
+    throw Error(what + FailureText(pkg.GetFatalError(), pkg.GetCommonError()));
+}
+
+}  // namespace
 
 DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string bytes,
                         const DecodeSettings& s) {
@@ -13,8 +42,8 @@ DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string byte
     const bool tagged = bytes.compare(0, 3, "IX,") == 0;
     if (!tagged && structId == 0)
         throw Error(s.what +
-                        ": a version 1 IX package does not name its structure; "
-                        "give --struct");
+                    ": a version 1 IX package does not name its structure; "
+                    "give --struct");
     auto* buf = reinterpret_cast<unsigned char*>(bytes.data());
     CIXCommon pkg(&dict, static_cast<CKzCache*>(nullptr), 0);
     // A bare package is a request when its structure ID is even. A tagged one names its own
@@ -43,17 +72,7 @@ DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string byte
     m.pkgFormat = pkg.GetPkgFormat();
     unsigned long type = pkg.GetPkgType();
     m.role = type == IX_PKG_REQ ? "request" : type == IX_PKG_ACK ? "answer" : "RS package";
-    for (long e = 0; e < pkg.GetFieldNum(); ++e) {
-        auto idx = static_cast<unsigned short>(e);
-        MsgColumn c;
-        c.id = pkg.GetFieldIDAt(idx);
-        if (const char* key = pkg.GetFieldKeyAt(idx)) c.key = key;
-        const tagFIELDINFO* f = pkg.GetFieldInfoAt(idx);
-        if (!f) f = dict.GetFieldInfoWithMap(0, static_cast<unsigned short>(c.id), 1);
-        if (!f) f = dict.FindBuildinFieldInfo(static_cast<unsigned short>(c.id));
-        c.description = DescText(f);
-        m.columns.push_back(c);
-    }
+    m.columns = Columns(pkg, dict);
     if (type != IX_PKG_REQ) ReadReturn(pkg, m);
     std::vector<char> area(kValueArea);
     while (pkg.More()) {
@@ -92,18 +111,41 @@ std::string EncodeIx(CIXDict& dict, unsigned short structId, unsigned pkgVersion
     }
     if (ok != 1 || pkg.InitBuffer() != 1)
         throw Error("structure " + std::to_string(structId) +
-                        ": the IX package cannot be created for it");
+                    ": the IX package cannot be created for it");
     for (const Assignment& a : list) {
-        int set = a.id ? pkg.SetItemValue(a.id, a.value.c_str(), a.secret ? 1 : 0)
-                       : pkg.SetItemValue(a.field.c_str(), a.value.c_str(), a.secret ? 1 : 0);
+        const char* value = ValueText(a);
+        int set = a.id ? pkg.SetItemValue(a.id, value, a.secret ? 1 : 0)
+                       : pkg.SetItemValue(NoNul(a.field, "a key"), value, a.secret ? 1 : 0);
         if (set != 1)
             throw Error("field " + a.field + ": " +
-                            FailureText(pkg.GetFatalError(), pkg.GetCommonError()));
+                        FailureText(pkg.GetFatalError(), pkg.GetCommonError()));
     }
     if (pkg.AddEOL() != 1 || pkg.SetEOR() != 1)
         throw Error(FailureText(pkg.GetFatalError(), pkg.GetCommonError()));
     buf.resize(pkg.GetUsedBufferLen());
     return buf;
+}
+
+std::string EncodeIxAnswer(CIXDict& dict, unsigned short structId, unsigned long requestFormat,
+                           const std::vector<std::vector<Assignment>>& records,
+                           const ReturnLine& ret) {
+    CheckAttachment(ret);
+    unsigned long format = requestFormat;
+    if (format == 1) format = 0x01 | IX_PKG_REQ;
+    if (format == 2) format = 0x02 | IX_PKG_REQ | IX_OPT_RESERVED;
+    return WriteGrowing([&](std::string& buf) -> unsigned long {
+        auto* p = reinterpret_cast<unsigned char*>(buf.data());
+        CIXCommon pkg(&dict, static_cast<CKzCache*>(nullptr), 0);
+        if (pkg.CreateStructToHostWrite(structId, p, buf.size(), format, 1) != 1 ||
+            pkg.InitBuffer() != 1)
+            throw Error("structure " + std::to_string(structId) +
+                        ": the IX answer cannot be created for it");
+        WriteAnswer(
+            pkg, Columns(pkg, dict), structId, records, ret,
+            [](CIXCommon& m) { return m.AddEOL(); }, &CIXCommon::SetAttachAndReturn,
+            [&](const std::string& what) { Refused(pkg, what); });
+        return pkg.GetUsedBufferLen();
+    });
 }
 
 }  // namespace model

@@ -1,9 +1,31 @@
 // Reading and writing legacy messages (CZuVezaon).
 #include "Message.h"
 #include "MessageRead.h"
+#include "MessageWrite.h"
 #include "ModelError.h"
 
 namespace model {
+
+namespace {
+
+std::vector<MsgColumn> Columns(const CZuVezaon& msg) {
+    std::vector<MsgColumn> columns;
+    for (long i = 0; i < msg.GetFieldNum(); ++i) {
+        MsgColumn c;
+        c.id = msg.GetFieldIDAt(static_cast<unsigned short>(i));
+        c.description = DescText(msg.GetFieldInfoAt(static_cast<unsigned short>(i)));
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+// A refused write: a full buffer is tried again larger, anything else is the caller's.
+[[noreturn]] void Refused(const CZuVezaon& msg, const std::string& what) {
+    if (IsOverflow(msg.GetLastFatalError())) throw BufferFull();
+    throw Error(what + FailureText(msg.GetLastFatalError(), msg.GetLastCommonError()));
+}
+
+}  // namespace
 
 DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string bytes,
                             const DecodeSettings& s) {
@@ -11,7 +33,7 @@ DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string
     const std::string text(bytes.c_str());
     if (text.find("\r\n") == std::string::npos)
         throw Error(s.what + ": not a legacy message (no line end CR LF in its " +
-                        std::to_string(text.size()) + " bytes of text)");
+                    std::to_string(text.size()) + " bytes of text)");
     CZuVezaon msg(&dict);
     if (msg.CreateStructToRead(structId, bytes.data(), bytes.size()) != 0)
         throw Error("structure " + std::to_string(structId) + ": not in the dictionary");
@@ -19,19 +41,14 @@ DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string
     DecodedMessage m;
     m.structId = structId;
     m.role = structId % 2 == 0 ? "request" : "answer";
-    for (long i = 0; i < msg.GetFieldNum(); ++i) {
-        MsgColumn c;
-        c.id = msg.GetFieldIDAt(static_cast<unsigned short>(i));
-        c.description = DescText(msg.GetFieldInfoAt(static_cast<unsigned short>(i)));
-        m.columns.push_back(c);
-    }
+    m.columns = Columns(msg);
     std::vector<char> area(kValueArea);
     if (structId % 2 == 1) {
         if (SeparatorsInLine(text, 0) < 5)
             throw Error(s.what +
-                            ": line 1 is not a return line (a return line has 5 "
-                            "values, this one " +
-                            std::to_string(SeparatorsInLine(text, 0)) + ")");
+                        ": line 1 is not a return line (a return line has 5 "
+                        "values, this one " +
+                        std::to_string(SeparatorsInLine(text, 0)) + ")");
         ReadReturn(msg, m);
     }
     // A request carries its values from line 0 on, an answer from line 1 (after the return
@@ -68,14 +85,30 @@ std::string EncodeLegacy(CKzDict2& dict, unsigned short structId,
         throw Error("structure " + std::to_string(structId) + ": not in the dictionary");
     msg.InitBuffer();
     for (const Assignment& a : list) {
-        if (msg.SetItemValue(a.id, a.value.c_str(), a.secret ? 1 : 0) != 1)
+        if (msg.SetItemValue(a.id, ValueText(a), a.secret ? 1 : 0) != 1)
             throw Error("field " + a.field + ": " +
-                            FailureText(msg.GetLastFatalError(), msg.GetLastCommonError()));
+                        FailureText(msg.GetLastFatalError(), msg.GetLastCommonError()));
     }
     if (msg.AddLine() != 1)
         throw Error(FailureText(msg.GetLastFatalError(), msg.GetLastCommonError()));
     buf.resize(msg.GetUsedBufferLen());
     return buf;
+}
+
+std::string EncodeLegacyAnswer(CKzDict2& dict, unsigned short structId,
+                               const std::vector<std::vector<Assignment>>& records,
+                               const ReturnLine& ret) {
+    CheckAttachment(ret);
+    return WriteGrowing([&](std::string& buf) -> unsigned long {
+        CZuVezaon msg(&dict);
+        if (msg.CreateStruct(structId, buf.data(), buf.size()) != 0)
+            throw Error("structure " + std::to_string(structId) + ": not in the dictionary");
+        msg.InitBuffer();
+        WriteAnswer(
+            msg, Columns(msg), structId, records, ret, [](CZuVezaon& m) { return m.AddLine(); },
+            &CZuVezaon::SetReturn4, [&](const std::string& what) { Refused(msg, what); });
+        return msg.GetUsedBufferLen();
+    });
 }
 
 }  // namespace model

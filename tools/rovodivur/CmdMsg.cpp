@@ -188,9 +188,8 @@ int Encode(const MsgEncodeOptions& o, const GlobalOptions& g) {
                         " is not one the tool can convert arguments into");
     std::vector<Assignment> list = ParseAssignments(o, d, userCp);
     auto id = static_cast<unsigned short>(o.structId);
-    std::string bytes =
-        d.ix ? model::EncodeIx(*d.ix, id, o.pkgVersion, list)
-             : model::EncodeLegacy(*d.legacy, id, list);
+    std::string bytes = d.ix ? model::EncodeIx(*d.ix, id, o.pkgVersion, list)
+                             : model::EncodeLegacy(*d.legacy, id, list);
     if (!o.output.empty()) {
         WriteOutput(o.output, bytes);
     } else if (o.raw) {

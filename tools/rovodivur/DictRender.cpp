@@ -50,10 +50,10 @@ std::string RenderDictTables(const DictModel& m, unsigned codePage) {
     if (m.ix) header.push_back("struct");
     Table fields(header);
     for (const auto& f : m.fields) {
-        std::vector<std::string> row = {
-            std::to_string(f.id), std::to_string(f.type), std::to_string(f.align),
-            std::to_string(f.width),   Desc(f, codePage),         std::to_string(f.hidden),
-            std::to_string(f.cache)};
+        std::vector<std::string> row = {std::to_string(f.id),    std::to_string(f.type),
+                                        std::to_string(f.align), std::to_string(f.width),
+                                        Desc(f, codePage),       std::to_string(f.hidden),
+                                        std::to_string(f.cache)};
         if (m.ix) row.push_back(std::to_string(f.structId));
         fields.AddRow(row);
     }
@@ -61,7 +61,8 @@ std::string RenderDictTables(const DictModel& m, unsigned codePage) {
     for (const auto& s : m.structs) {
         std::string list;
         for (const auto& r : s.refs) list += (list.empty() ? "" : ", ") + RefText(r);
-        structs.AddRow({std::to_string(s.id), model::StructRole(s.id), std::to_string(s.refs.size()), list});
+        structs.AddRow(
+            {std::to_string(s.id), model::StructRole(s.id), std::to_string(s.refs.size()), list});
     }
     return head.Render() + "\nfields (" + std::to_string(m.fields.size()) + ")\n" +
            fields.Render() + "\nstructures (" + std::to_string(m.structs.size()) + ")\n" +
@@ -98,7 +99,9 @@ std::string RenderDictJson(const DictModel& m, unsigned codePage) {
     }
     w.EndArray().Key("structures").BeginArray();
     for (const auto& s : m.structs) {
-        w.BeginObject().Member("id", static_cast<long long>(s.id)).Member("role", model::StructRole(s.id));
+        w.BeginObject()
+            .Member("id", static_cast<long long>(s.id))
+            .Member("role", model::StructRole(s.id));
         w.Key("fields").BeginArray();
         for (const auto& r : s.refs) {
             if (!m.ix) {

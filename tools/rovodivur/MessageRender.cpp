@@ -40,8 +40,8 @@ std::string RenderMessageTables(const DecodedMessage& m, unsigned codePage) {
         head.Add("cookies", ReadableValue(m.cookies, codePage));
         head.Add("next page", ReadableValue(m.nextPage, codePage));
     }
-    head.Add("attachment",
-             m.hasAttachment ? std::to_string(m.attachment.size()) + " bytes" : std::string("none"));
+    head.Add("attachment", m.hasAttachment ? std::to_string(m.attachment.size()) + " bytes"
+                                           : std::string("none"));
     std::string out = head.Render();
     for (const auto& note : m.notes) out += "note: " + note + "\n";
 
