@@ -133,7 +133,7 @@ std::string EncodeIxAnswer(CIXDict& dict, unsigned short structId, unsigned long
     unsigned long format = requestFormat;
     if (format == 1) format = 0x01 | IX_PKG_REQ;
     if (format == 2) format = 0x02 | IX_PKG_REQ | IX_OPT_RESERVED;
-    return WriteGrowing([&](std::string& buf) -> unsigned long {
+    return WriteAnswerGrowing(records, ret, [&](std::string& buf) -> unsigned long {
         auto* p = reinterpret_cast<unsigned char*>(buf.data());
         CIXCommon pkg(&dict, static_cast<CKzCache*>(nullptr), 0);
         if (pkg.CreateStructToHostWrite(structId, p, buf.size(), format, 1) != 1 ||

@@ -99,7 +99,7 @@ std::string EncodeLegacyAnswer(CKzDict2& dict, unsigned short structId,
                                const std::vector<std::vector<Assignment>>& records,
                                const ReturnLine& ret) {
     CheckAttachment(ret);
-    return WriteGrowing([&](std::string& buf) -> unsigned long {
+    return WriteAnswerGrowing(records, ret, [&](std::string& buf) -> unsigned long {
         CZuVezaon msg(&dict);
         if (msg.CreateStruct(structId, buf.data(), buf.size()) != 0)
             throw Error("structure " + std::to_string(structId) + ": not in the dictionary");

@@ -6,23 +6,27 @@ namespace model {
 
 namespace {
 
-constexpr std::size_t kFirstAnswerBuffer = std::size_t(1) << 16;
 // Lengths in both message generations are 32-bit; far below that, a larger answer is no
 // test anybody writes.
 constexpr std::size_t kMaxAnswerBuffer = std::size_t(1) << 30;
 
 }  // namespace
 
-std::string WriteGrowing(const std::function<unsigned long(std::string& buffer)>& write) {
-    for (std::size_t size = kFirstAnswerBuffer; size <= kMaxAnswerBuffer; size *= 4) {
-        std::string buf(size, '\0');
-        try {
-            buf.resize(write(buf));
-            return buf;
-        } catch (const BufferFull&) {
-        }
+std::string WriteAnswerGrowing(const std::vector<std::vector<Assignment>>& records,
+                               const ReturnLine& ret,
+                               const std::function<unsigned long(std::string& buffer)>& write) {
+    // Escaping at most doubles a value; a separator follows each, a line end each record.
+    std::size_t need = 4096 + 2 * (ret.errmsg.size() + ret.cookies.size() + ret.nextPage.size()) +
+                       ret.attachment.size();
+    for (const auto& record : records) {
+        need += 2;
+        for (const Assignment& a : record) need += 2 * a.value.size() + 1;
     }
-    throw Error("the answer does not fit in " + std::to_string(kMaxAnswerBuffer) + " bytes");
+    std::size_t first = std::size_t(1) << 16;
+    while (first < need && first < kMaxAnswerBuffer) first *= 2;
+    return WriteGrowing(first, kMaxAnswerBuffer,
+                        "the answer does not fit in " + std::to_string(kMaxAnswerBuffer) + " bytes",
+                        write);
 }
 
 bool IsOverflow(unsigned long fatal) {

@@ -1,5 +1,5 @@
-// Helpers the two message writers share: the growing buffer of an answer, the values of a
-// record in the structure's field order, the cookie text.
+// Helpers the two message writers share: the buffer of an answer, the values of a record in
+// the structure's field order, the texts handed to the library.
 #ifndef ROVODIVUR_MODEL_MESSAGEWRITE_H
 #define ROVODIVUR_MODEL_MESSAGEWRITE_H
 
@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "GrowingBuffer.h"
 #include "Message.h"
 
 namespace model {
 
-// Thrown by a writer whose buffer is too small; WriteGrowing then tries a larger one.
-struct BufferFull {};
-
-// The bytes `write(buffer)` leaves in the buffer (it returns their count), with buffers of
-// growing size until they fit; Error when even the largest does not.
-std::string WriteGrowing(const std::function<unsigned long(std::string& buffer)>& write);
+// The answer `write(buffer)` leaves in the buffer (it returns its length, or throws
+// BufferFull), in a buffer sized for the records and grown until the answer fits.
+std::string WriteAnswerGrowing(const std::vector<std::vector<Assignment>>& records,
+                               const ReturnLine& ret,
+                               const std::function<unsigned long(std::string& buffer)>& write);
 
 // Fatal errors that mean the buffer (or the return line's area) was too small.
 bool IsOverflow(unsigned long fatal);

@@ -8,7 +8,7 @@
 #include "DictLoad.h"
 #include "DictModel.h"
 #include "DictRender.h"
-#include "DictXml.h"
+#include "DictWrite.h"
 #include "Files.h"
 #include "ToolError.h"
 
@@ -36,24 +36,6 @@ const char* const kFormatHelp =
     "how to read FILE: xml, legacy-image, ix-image or ix-image:1 (an IX image without its "
     "format word); told apart by content when absent";
 
-// Images are written into a buffer that grows until the export fits; no dictionary of the
-// 16-bit counts comes near the limit.
-constexpr std::size_t kMaxImageSize = std::size_t(1) << 26;
-
-template <class Export>
-std::string ExportImage(Export exportInto) {
-    for (std::size_t size = 1 << 16; size <= kMaxImageSize; size *= 2) {
-        std::string buf(size, '\0');
-        unsigned long used = 0;
-        if (exportInto(buf.data(), buf.size(), used) == 1) {
-            buf.resize(used);
-            return buf;
-        }
-    }
-    throw ToolError("the image does not fit in " + std::to_string(kMaxImageSize) +
-                    " bytes (or the dictionary has 65535 or more fields or structures)");
-}
-
 int ShowDict(const DictShowOptions& o, const GlobalOptions& g) {
     LoadedDict d = model::LoadDict(o.file, model::ParseDictFormat(o.format), o.ix);
     if (!o.mapper.empty()) model::LoadMapperFile(d, o.mapper);
@@ -65,24 +47,9 @@ int ShowDict(const DictShowOptions& o, const GlobalOptions& g) {
 }
 
 int ConvertDict(const DictConvertOptions& o) {
-    const bool toIx = o.to == "ix-image";
-    LoadedDict d = model::LoadDict(o.file, model::ParseDictFormat(o.format), o.ix || toIx);
-    std::string out;
-    if (o.to == "xml") {
-        out = model::WriteDictXml(model::BuildDictModel(d, false));
-    } else if (toIx) {
-        if (!d.ix)
-            throw ToolError(o.file + ": a legacy dictionary cannot be written as an IX image");
-        out = ExportImage([&](char* buf, unsigned long size, unsigned long& used) {
-            return d.ix->ExportToBuf(buf, size, static_cast<unsigned short>(o.formatWord), 0, used);
-        });
-    } else {
-        if (!d.legacy)
-            throw ToolError(o.file + ": an IX dictionary cannot be written as a legacy image");
-        out = ExportImage([&](char* buf, unsigned long size, unsigned long& used) {
-            return d.legacy->ExportCommonAndGetUsed(buf, size, used);
-        });
-    }
+    LoadedDict d =
+        model::LoadDict(o.file, model::ParseDictFormat(o.format), o.ix || o.to == "ix-image");
+    std::string out = model::WriteDict(d, o.to, static_cast<unsigned short>(o.formatWord));
     WriteOutput(o.output, out);
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "Commands.h"
 #include "DictLoad.h"
+#include "FieldNames.h"
 #include "Display.h"
 #include "Files.h"
 #include "KeyFile.h"
@@ -73,86 +74,18 @@ int Decode(const MsgDecodeOptions& o, const GlobalOptions& g) {
     return 0;
 }
 
-bool IsNumber(const std::string& t) {
-    if (t.empty() || t.size() > 5) return false;
-    for (char c : t)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    return std::stoul(t) <= 65535;
-}
-
-std::string Lower(std::string t) {
-    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t;
-}
-
-// The fields of the request structure as the dictionary presents them, with their
-// descriptions in readable form, for resolving FIELD names.
-struct StructFields {
-    std::vector<unsigned short> ids;
-    std::vector<std::string> descriptions;
-};
-
-StructFields FieldsOf(const LoadedDict& d, unsigned short structId, unsigned cp) {
-    StructFields f;
-    auto desc = [cp](const tagFIELDINFO* info) {
-        return info ? ReadableValue(
-                          std::string_view(info->m_szDesc,
-                                           strnlen(info->m_szDesc, sizeof(info->m_szDesc))),
-                          cp)
-                    : std::string();
-    };
-    if (d.legacy) {
-        if (!d.legacy->GetStructInfo(structId))
-            throw ToolError("structure " + std::to_string(structId) + ": not in " + d.path);
-        for (unsigned short i = 0; i < d.legacy->GetFieldNum(structId); ++i) {
-            unsigned short id = d.legacy->GetFieldID(structId, i);
-            f.ids.push_back(id);
-            f.descriptions.push_back(desc(d.legacy->GetFieldInfo(id)));
-        }
-        return f;
-    }
-    const tagIXSTRUCTINFO* s = d.ix->FindBuildinStructInfo(structId);
-    if (!s) throw ToolError("structure " + std::to_string(structId) + ": not in " + d.path);
-    for (unsigned short i = 0; i < s->m_wFieldNum; ++i) {
-        const tagFIELDREF& r = s->m_pFieldRefs[i];
-        f.ids.push_back(r.m_wFieldID);
-        const tagFIELDINFO* info = d.ix->FindBuildinFieldInfo(r.m_wStructID, r.m_wFieldID);
-        f.descriptions.push_back(desc(info));
-    }
-    return f;
-}
-
-// FIELD is a field ID of the structure, or (legacy) the description of one of its fields;
-// 0 means an IX key.
-unsigned short ResolveField(const std::string& field, const StructFields& f, bool ix,
-                            unsigned short structId, const std::string& arg) {
-    if (IsNumber(field)) {
-        auto id = static_cast<unsigned short>(std::stoul(field));
-        for (unsigned short known : f.ids)
-            if (known == id) return id;
-        throw ToolError("argument '" + arg + "': field " + field + " is not in structure " +
-                        std::to_string(structId));
-    }
-    if (ix) return 0;
-    unsigned short found = 0;
-    for (std::size_t i = 0; i < f.ids.size(); ++i) {
-        if (Lower(f.descriptions[i]) != Lower(field)) continue;
-        if (found)
-            throw ToolError("argument '" + arg + "': several fields of structure " +
-                            std::to_string(structId) + " are described as '" + field +
-                            "'; give the field ID");
-        found = f.ids[i];
-    }
-    if (!found)
-        throw ToolError("argument '" + arg + "': structure " + std::to_string(structId) +
-                        " has no field with ID or description '" + field + "'");
-    return found;
-}
-
 std::vector<Assignment> ParseAssignments(const MsgEncodeOptions& o, const LoadedDict& d,
                                          unsigned userCp) {
     auto structId = static_cast<unsigned short>(o.structId);
-    StructFields fields = FieldsOf(d, structId, userCp);
+    const model::StructFields fields = model::FieldsOf(d, structId);
+    // Names are matched in the dictionary's code page.
+    auto inCodePage = [userCp](const std::string& text, const std::string& arg) {
+        return ToCodePage(text, userCp, "argument '" + arg + "'");
+    };
+    auto resolve = [&](const std::string& field, const std::string& arg) {
+        return model::ResolveField(inCodePage(field, arg), field, fields, d.ix != nullptr, structId,
+                                   arg);
+    };
     std::vector<Assignment> list;
     for (std::size_t i = 0; i < o.assignments.size(); ++i) {
         const std::string& arg = o.assignments[i];
@@ -162,16 +95,18 @@ std::vector<Assignment> ParseAssignments(const MsgEncodeOptions& o, const Loaded
                             "': expected FIELD=VALUE");
         Assignment a;
         a.field = arg.substr(0, eq);
-        a.id = ResolveField(a.field, fields, d.ix != nullptr, structId, arg);
-        a.value = ToCodePage(arg.substr(eq + 1), userCp, "argument '" + arg + "'");
-        if (a.id == 0) a.field = ToCodePage(a.field, userCp, "argument '" + arg + "'");
+        a.id = resolve(a.field, arg);
+        a.value = inCodePage(arg.substr(eq + 1), arg);
+        if (a.id == 0) a.field = inCodePage(a.field, arg);
         list.push_back(a);
     }
     for (const std::string& s : o.secret) {
-        unsigned short id = ResolveField(s, fields, d.ix != nullptr, structId, "--secret " + s);
+        const std::string arg = "--secret " + s;
+        unsigned short id = resolve(s, arg);
+        const std::string key = id ? std::string() : inCodePage(s, arg);
         bool used = false;
         for (Assignment& a : list)
-            if ((id && a.id == id) || (!id && a.field == s)) used = a.secret = true;
+            if ((id && a.id == id) || (!id && a.field == key)) used = a.secret = true;
         if (!used) throw ToolError("--secret " + s + ": no FIELD=VALUE argument sets it");
     }
     return list;
