@@ -57,7 +57,7 @@ int ConvertDict(const DictConvertOptions& o) {
 }  // namespace
 
 void AddDictCommands(CLI::App& app, const GlobalOptions& global, Run& run) {
-    CLI::App* dict = app.add_subcommand("dict", "Show or convert a data dictionary");
+    CLI::App* dict = app.add_subcommand("dict", "Show, convert or compare data dictionaries");
     dict->require_subcommand(1);
 
     auto show = std::make_shared<DictShowOptions>();
@@ -86,6 +86,8 @@ void AddDictCommands(CLI::App& app, const GlobalOptions& global, Run& run) {
     c->add_option("-o,--output", conv->output, "the file to write (- for standard output)")
         ->required();
     c->callback([conv, &run] { run = [conv] { return ConvertDict(*conv); }; });
+
+    AddDictDiffCommand(*dict, global, run);
 }
 
 }  // namespace tool

@@ -1,7 +1,7 @@
 // The commands of the tool. Each Add...Command registers its subcommand (options, help) on
 // the application; when the command line selects it, its callback stores in `run` the work
-// to do, which main runs after parsing. The work returns the exit status (0) or throws
-// ToolError (status 1) or UsageError (status 2).
+// to do, which main runs after parsing. The work returns the exit status (0, or
+// kExitBreaking from dict diff) or throws ToolError (status 1) or UsageError (status 2).
 #ifndef ROVODIVUR_TOOL_COMMANDS_H
 #define ROVODIVUR_TOOL_COMMANDS_H
 
@@ -25,8 +25,12 @@ struct GlobalOptions {
 
 using Run = std::function<int()>;
 
+// dict diff: a change breaks a wire form asked for.
+constexpr int kExitBreaking = 3;
+
 void AddVersionCommand(CLI::App& app, const GlobalOptions& global, Run& run);
 void AddDictCommands(CLI::App& app, const GlobalOptions& global, Run& run);
+void AddDictDiffCommand(CLI::App& dict, const GlobalOptions& global, Run& run);
 void AddMsgCommands(CLI::App& app, const GlobalOptions& global, Run& run);
 void AddCodecCommand(CLI::App& app, const GlobalOptions& global, Run& run);
 void AddDemoCommand(CLI::App& app, const GlobalOptions& global, Run& run);

@@ -2,7 +2,8 @@
 // captured messages and packages into tables, builds test requests, runs values through the
 // codecs and shows a whole exchange working. It uses the library's public API only.
 //
-// Exit status: 0 success, 1 refused input (one line on stderr says what and where), 2 usage.
+// Exit status: 0 success, 1 refused input (one line on stderr says what and where), 2 usage,
+// 3 a dictionary change that breaks a wire form (dict diff).
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
