@@ -22,12 +22,8 @@ struct DictDiffOptions {
 DiffSide LoadSide(const std::string& file, const std::string& format, const std::string& mapper,
                   bool ix) {
     LoadedDict d = LoadDict(file, ParseDictFormat(format), ix);
-    DiffSide side;
-    side.mapped = !mapper.empty();
-    if (side.mapped) LoadMapperFile(d, mapper);
-    side.own = BuildDictModel(d, false);
-    side.shown = side.mapped ? BuildDictModel(d, true) : side.own;
-    return side;
+    if (!mapper.empty()) LoadMapperFile(d, mapper);
+    return MakeDiffSide(d, !mapper.empty());
 }
 
 // The wire forms asked for, in their usual order, among those the generation has.

@@ -141,17 +141,20 @@ void DiffIxDictVersion(const DictModel& o, const DictModel& n, std::vector<Chang
         c.why = "the dictionary version keeps the same package versions; nothing on the wire";
         SetEverywhere(c, true, Verdict::Display);
     } else if (newFull) {
+        // Old nodes write tagged requests only, so their answers come tagged too.
         c.why = "new nodes write version 1 requests, which old hosts (dictionary version " +
                 Num(o.dictFormat & 0x0F) + ") cannot read; tagged packages stay readable";
         SetEverywhere(c, true, Verdict::Safe);
         Set(c, Wire::Ix1, Direction::Request, Verdict::Breaking);
+        Set(c, Wire::Ix1, Direction::Answer, Verdict::None);
     } else {
-        c.why = "new hosts cannot lay out version 1 answers (dictionary version " +
+        c.why = "new hosts cannot lay out answers from the dictionary's structures (dictionary "
+                "version " +
                 Num(n.dictFormat & 0x0F) +
-                "), so old nodes' version 1 requests go unanswered; new nodes write tagged "
-                "requests, which old hosts read";
+                " describes none); new nodes write tagged requests, which old hosts read";
         SetEverywhere(c, true, Verdict::Safe);
         Set(c, Wire::Ix1, Direction::Answer, Verdict::Breaking);
+        Set(c, Wire::Ix2, Direction::Answer, Verdict::Breaking);
     }
     out.push_back(c);
 }
@@ -477,7 +480,7 @@ void DiffStructures(const DiffSide& oldSide, const DiffSide& newSide, std::vecto
                         "get nothing";
             } else {
                 c.newValue = IdList(FieldIds(*n));
-                c.why = "old peers do not exchange it (their readers refuse it)";
+                c.why = "old peers never send or ask for it; the other structures stay as they were";
             }
             SetWires(c, WiresOf(ix), RoleOf(id), o ? Verdict::Breaking : Verdict::Safe);
             out.push_back(c);
@@ -509,6 +512,14 @@ Verdict Change::ClassFor(const std::vector<Wire>& wires) const {
         for (Direction d : {Direction::Request, Direction::Answer})
             worst = std::max(worst, At(w, d));
     return worst;
+}
+
+DiffSide MakeDiffSide(const LoadedDict& dict, bool mapped) {
+    DiffSide side;
+    side.mapped = mapped;
+    side.own = BuildDictModel(dict, false);
+    side.shown = mapped ? BuildDictModel(dict, true) : side.own;
+    return side;
 }
 
 std::vector<Wire> WiresOf(bool ix) {

@@ -65,6 +65,9 @@ struct DictDiff {
     std::vector<Change> changes;  // dictionary, then fields by ID, then structures by ID
 };
 
+// A loaded dictionary as one side of a diff; `mapped` when its mapper has been loaded.
+DiffSide MakeDiffSide(const LoadedDict& dict, bool mapped);
+
 // The wire forms of a generation: legacy messages, or the two IX package versions.
 std::vector<Wire> WiresOf(bool ix);
 
