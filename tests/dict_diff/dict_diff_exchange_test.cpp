@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace tool;
+using namespace model;
 
 const std::string kPairDir = std::string(ROVODIVUR_SOURCE_DIR) + "/tests/dict_diff/pairs/";
 constexpr std::size_t kBufferSize = 8192;

@@ -12,6 +12,8 @@
 
 namespace tool {
 
+using namespace model;
+
 namespace {
 
 struct DictDiffOptions {

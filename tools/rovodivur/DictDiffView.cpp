@@ -6,6 +6,14 @@
 
 namespace tool {
 
+using model::Change;
+using model::Direction;
+using model::Verdict;
+using model::BreaksAny;
+using model::VerdictName;
+using model::VersionText;
+using model::WireName;
+
 namespace {
 
 constexpr Verdict kGroups[] = {Verdict::Breaking, Verdict::Safe, Verdict::Display};
@@ -61,7 +69,7 @@ std::string CellText(const Change& c, Wire w) {
 }
 
 std::string SideText(const DiffSide& s) {
-    const DictModel& m = s.own;
+    const model::DictModel& m = s.own;
     return std::string(m.ix ? "IX" : "legacy") + ", " + m.kind + " " + m.path +
            (s.mapped ? " through its mapper" : "") + ", version " + VersionText(m.version) +
            ", build " + std::to_string(m.build);

@@ -10,6 +10,10 @@
 
 namespace tool {
 
+using model::DictDiff;
+using model::DiffSide;
+using model::Wire;
+
 struct DiffView {
     const DiffSide* oldSide = nullptr;
     const DiffSide* newSide = nullptr;

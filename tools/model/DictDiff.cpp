@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <set>
 #include <utility>
 
-#include "ToolError.h"
+#include "ModelError.h"
 
-namespace tool {
+namespace model {
 
 namespace {
 
@@ -51,10 +50,6 @@ std::string Hex4(unsigned n) {
     return text;
 }
 
-std::string Caption(const tagFIELDINFO& f) {
-    return std::string(f.m_szDesc, strnlen(f.m_szDesc, sizeof(f.m_szDesc)));
-}
-
 std::string IdList(const std::vector<unsigned short>& ids) {
     std::string t;
     for (unsigned short id : ids) t += (t.empty() ? "" : ", ") + Num(id);
@@ -67,20 +62,14 @@ std::vector<unsigned short> FieldIds(const StructEntry& s) {
     return ids;
 }
 
-const StructEntry* FindStruct(const DictModel& m, unsigned short id) {
-    for (const StructEntry& s : m.structs)
-        if (s.id == id) return &s;
-    return nullptr;
-}
-
-FieldKey KeyOf(const DictModel& m, const tagFIELDINFO& f) {
+FieldKey KeyOf(const DictModel& m, const Field& f) {
     // Legacy fields are keyed by ID alone; IX fields by their structure scope too.
-    return {m.ix ? f.m_wStructID : static_cast<unsigned short>(0), f.m_wFieldID};
+    return {m.ix ? f.structId : static_cast<unsigned short>(0), f.id};
 }
 
-std::map<FieldKey, const tagFIELDINFO*> FieldsByKey(const DictModel& m) {
-    std::map<FieldKey, const tagFIELDINFO*> byKey;
-    for (const tagFIELDINFO& f : m.fields) byKey.emplace(KeyOf(m, f), &f);  // first wins
+std::map<FieldKey, const Field*> FieldsByKey(const DictModel& m) {
+    std::map<FieldKey, const Field*> byKey;
+    for (const Field& f : m.fields) byKey.emplace(KeyOf(m, f), &f);  // first wins
     return byKey;
 }
 
@@ -187,23 +176,23 @@ void DiffDictionary(const DictModel& o, const DictModel& n, std::vector<Change>&
 
 struct FieldAttribute {
     const char* what;
-    unsigned (*get)(const tagFIELDINFO&);
+    unsigned Field::*member;
 };
 
 const FieldAttribute kDisplayAttributes[] = {
-    {"type", [](const tagFIELDINFO& f) -> unsigned { return f.m_cType; }},
-    {"align", [](const tagFIELDINFO& f) -> unsigned { return f.m_cAlign; }},
-    {"width", [](const tagFIELDINFO& f) -> unsigned { return f.m_wWidth; }},
-    {"hidden", [](const tagFIELDINFO& f) -> unsigned { return f.m_cHidden; }},
+    {"type", &Field::type},
+    {"align", &Field::align},
+    {"width", &Field::width},
+    {"hidden", &Field::hidden},
 };
 
 constexpr char kDisplayWhy[] =
     "readers never consult it while they find or decode a value; only what is shown changes";
 
-void DiffCacheFlag(const FieldKey& key, const tagFIELDINFO& o, const tagFIELDINFO& n,
+void DiffCacheFlag(const FieldKey& key, const Field& o, const Field& n,
                    const DictModel& newOwn, std::vector<Change>& out) {
-    if (o.m_cCache == n.m_cCache) return;
-    Change c = FieldChange(key, "cache", Num(o.m_cCache), Num(n.m_cCache));
+    if (o.cache == n.cache) return;
+    Change c = FieldChange(key, "cache", Num(o.cache), Num(n.cache));
     // Legacy messages and bare packages: each node caches by its own dictionary. Tagged
     // answers carry the new host's descriptor, and an old node saves cache fields by it.
     SetEverywhere(c, newOwn.ix, Verdict::Safe);
@@ -211,7 +200,7 @@ void DiffCacheFlag(const FieldKey& key, const tagFIELDINFO& o, const tagFIELDINF
         StructsListing(newOwn, key.second, Direction::Answer);
     if (!newOwn.ix || answers.empty()) {
         c.why = "each node caches by its own dictionary; the value travels as before";
-    } else if (n.m_cCache) {
+    } else if (n.cache) {
         c.why = "tagged answers (" + IdList(answers) +
                 ") carry the new flag: old nodes keep the value too and send it in their "
                 "tagged requests";
@@ -224,18 +213,18 @@ void DiffCacheFlag(const FieldKey& key, const tagFIELDINFO& o, const tagFIELDINF
     out.push_back(c);
 }
 
-void DiffFieldRecord(const FieldKey& key, const tagFIELDINFO& o, const tagFIELDINFO& n,
+void DiffFieldRecord(const FieldKey& key, const Field& o, const Field& n,
                      const DictModel& newOwn, std::vector<Change>& out) {
-    if (Caption(o) != Caption(n)) {
-        Change c = FieldChange(key, "caption", Caption(o), Caption(n));
+    if (o.description != n.description) {
+        Change c = FieldChange(key, "caption", o.description, n.description);
         c.codePageText = true;
         c.why = kDisplayWhy;
         SetEverywhere(c, newOwn.ix, Verdict::Display);
         out.push_back(c);
     }
     for (const FieldAttribute& a : kDisplayAttributes) {
-        if (a.get(o) == a.get(n)) continue;
-        Change c = FieldChange(key, a.what, Num(a.get(o)), Num(a.get(n)));
+        if (o.*a.member == n.*a.member) continue;
+        Change c = FieldChange(key, a.what, Num(o.*a.member), Num(n.*a.member));
         c.why = kDisplayWhy;
         SetEverywhere(c, newOwn.ix, Verdict::Display);
         out.push_back(c);
@@ -528,7 +517,7 @@ std::vector<Wire> WiresOf(bool ix) {
 
 DictDiff DiffDictionaries(const DiffSide& oldSide, const DiffSide& newSide) {
     if (oldSide.own.ix != newSide.own.ix)
-        throw ToolError(std::string("the old dictionary is ") +
+        throw Error(std::string("the old dictionary is ") +
                         (oldSide.own.ix ? "IX" : "legacy") + ", the new one " +
                         (newSide.own.ix ? "IX" : "legacy") +
                         ": only dictionaries of one generation can be compared (--ix reads "
@@ -547,4 +536,4 @@ bool BreaksAny(const DictDiff& diff, const std::vector<Wire>& wires) {
     return false;
 }
 
-}  // namespace tool
+}  // namespace model

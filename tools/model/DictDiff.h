@@ -12,15 +12,15 @@
 //     while a value is found or decoded; a mapper only changes the view.
 // Structure sequences are compared on the dictionaries' own records (what writers lay out);
 // field records and presented orders on the views through the mappers, when given.
-#ifndef ROVODIVUR_TOOL_DICTDIFF_H
-#define ROVODIVUR_TOOL_DICTDIFF_H
+#ifndef ROVODIVUR_MODEL_DICTDIFF_H
+#define ROVODIVUR_MODEL_DICTDIFF_H
 
 #include <string>
 #include <vector>
 
 #include "DictModel.h"
 
-namespace tool {
+namespace model {
 
 enum class Wire { Legacy, Ix1, Ix2 };
 constexpr int kWireCount = 3;
@@ -71,12 +71,12 @@ DiffSide MakeDiffSide(const LoadedDict& dict, bool mapped);
 // The wire forms of a generation: legacy messages, or the two IX package versions.
 std::vector<Wire> WiresOf(bool ix);
 
-// ToolError when the two dictionaries are not of the same generation.
+// Error when the two dictionaries are not of the same generation.
 DictDiff DiffDictionaries(const DiffSide& oldSide, const DiffSide& newSide);
 
 // True when a change breaks one of the wire forms.
 bool BreaksAny(const DictDiff& diff, const std::vector<Wire>& wires);
 
-}  // namespace tool
+}  // namespace model
 
-#endif  // ROVODIVUR_TOOL_DICTDIFF_H
+#endif  // ROVODIVUR_MODEL_DICTDIFF_H
