@@ -89,10 +89,6 @@ bool IsRequest(unsigned short structId) {
     return structId % 2 == 0;
 }
 
-unsigned UserCodePage(const LoadedDict& d) {
-    return d.legacy ? d.legacy->GetUserCodePage() : d.ix->GetUserCodePage();
-}
-
 // The value every field carries: its ID behind a Chinese character, in the writer's (or the
 // reader's) user code page, so that a code-page change shows.
 std::string Value(unsigned short fieldId, unsigned userCodePage) {
