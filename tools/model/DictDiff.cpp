@@ -320,47 +320,72 @@ struct SequenceEdit {
     int oldPos, newPos;  // -1 where the field has no place
 };
 
-// The fields that keep their order (a longest common subsequence), then what the others did:
-// a field of both lists outside it moved; an added field behind every old field is appended.
+// Above this many pairs of positions the middle of two lists is not searched for a common
+// order, and its fields count as moved: an image may hold 65535 fields in a structure.
+constexpr std::size_t kMaxComparedPairs = std::size_t(1) << 22;
+
+// The pairs of positions (in a, in b) of the fields that keep their order: the common prefix
+// and suffix, and a longest common subsequence of what lies between.
+std::vector<std::pair<int, int>> KeptInOrder(const std::vector<unsigned short>& a,
+                                             const std::vector<unsigned short>& b) {
+    std::vector<std::pair<int, int>> kept;
+    auto keep = [&](std::size_t i, std::size_t j) {
+        kept.emplace_back(static_cast<int>(i), static_cast<int>(j));
+    };
+    std::size_t lo = 0;
+    while (lo < a.size() && lo < b.size() && a[lo] == b[lo]) keep(lo, lo), ++lo;
+    std::size_t endA = a.size(), endB = b.size();
+    while (endA > lo && endB > lo && a[endA - 1] == b[endB - 1]) --endA, --endB;
+    const std::size_t n = endA - lo, m = endB - lo;
+    if (n && m && n * m <= kMaxComparedPairs) {
+        std::vector<std::vector<unsigned>> lcs(n + 1, std::vector<unsigned>(m + 1, 0));
+        for (std::size_t i = n; i-- > 0;)
+            for (std::size_t j = m; j-- > 0;)
+                lcs[i][j] = a[lo + i] == b[lo + j] ? lcs[i + 1][j + 1] + 1
+                                                   : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+        for (std::size_t i = 0, j = 0; i < n && j < m;) {
+            if (a[lo + i] == b[lo + j])
+                keep(lo + i++, lo + j++);
+            else if (lcs[i + 1][j] >= lcs[i][j + 1])
+                ++i;
+            else
+                ++j;
+        }
+    }
+    for (std::size_t i = endA, j = endB; i < a.size(); ++i, ++j) keep(i, j);
+    return kept;
+}
+
+// What the fields outside the kept order did: a field of both lists moved; one of a only was
+// removed; one of b only was inserted, or appended when it lies behind every field of a.
 std::vector<SequenceEdit> CompareSequences(const std::vector<unsigned short>& a,
                                            const std::vector<unsigned short>& b,
-                                           std::vector<std::pair<int, int>>& kept) {
-    const std::size_t n = a.size(), m = b.size();
-    std::vector<std::vector<unsigned>> lcs(n + 1, std::vector<unsigned>(m + 1, 0));
-    for (std::size_t i = n; i-- > 0;)
-        for (std::size_t j = m; j-- > 0;)
-            lcs[i][j] = a[i] == b[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
-    std::vector<bool> keptA(n, false), keptB(m, false);
-    for (std::size_t i = 0, j = 0; i < n && j < m;) {
-        if (a[i] == b[j]) {
-            keptA[i] = keptB[j] = true;
-            kept.emplace_back(static_cast<int>(i), static_cast<int>(j));
-            ++i, ++j;
-        } else if (lcs[i + 1][j] >= lcs[i][j + 1]) {
-            ++i;
-        } else {
-            ++j;
-        }
-    }
-    std::vector<SequenceEdit> edits;
-    std::vector<bool> movedB(m, false);
+                                           const std::vector<std::pair<int, int>>& kept) {
+    std::vector<bool> keptA(a.size(), false), usedB(b.size(), false);
     int lastOldField = -1;  // the last place in b of a field that a also lists
-    for (std::size_t j = 0; j < m; ++j)
-        if (keptB[j]) lastOldField = static_cast<int>(j);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (keptA[i]) continue;
-        std::size_t j = 0;
-        while (j < m && (keptB[j] || movedB[j] || b[j] != a[i])) ++j;
-        if (j < m) {
-            movedB[j] = true;
-            lastOldField = std::max(lastOldField, static_cast<int>(j));
-            edits.push_back({SequenceEdit::Moved, a[i], static_cast<int>(i), static_cast<int>(j)});
-        } else {
-            edits.push_back({SequenceEdit::Removed, a[i], static_cast<int>(i), -1});
-        }
+    for (const auto& [i, j] : kept) {
+        keptA[static_cast<std::size_t>(i)] = usedB[static_cast<std::size_t>(j)] = true;
+        lastOldField = std::max(lastOldField, j);
     }
-    for (std::size_t j = 0; j < m; ++j) {
-        if (keptB[j] || movedB[j]) continue;
+    std::map<unsigned short, std::vector<std::size_t>> freeInB;  // by ID, in order
+    for (std::size_t j = b.size(); j-- > 0;)
+        if (!usedB[j]) freeInB[b[j]].push_back(j);
+    std::vector<SequenceEdit> edits;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (keptA[i]) continue;
+        auto found = freeInB.find(a[i]);
+        if (found == freeInB.end() || found->second.empty()) {
+            edits.push_back({SequenceEdit::Removed, a[i], static_cast<int>(i), -1});
+            continue;
+        }
+        const std::size_t j = found->second.back();
+        found->second.pop_back();
+        usedB[j] = true;
+        lastOldField = std::max(lastOldField, static_cast<int>(j));
+        edits.push_back({SequenceEdit::Moved, a[i], static_cast<int>(i), static_cast<int>(j)});
+    }
+    for (std::size_t j = 0; j < b.size(); ++j) {
+        if (usedB[j]) continue;
         const bool behind = static_cast<int>(j) > lastOldField;
         edits.push_back({behind ? SequenceEdit::Appended : SequenceEdit::Inserted, b[j], -1,
                          static_cast<int>(j)});
@@ -433,7 +458,7 @@ void DiffReferences(unsigned short structId, const StructEntry& o, const StructE
 
 void DiffStructure(const StructEntry& o, const StructEntry& n, bool ix, std::vector<Change>& out) {
     const std::vector<unsigned short> oldIds = FieldIds(o), newIds = FieldIds(n);
-    std::vector<std::pair<int, int>> kept;
+    const std::vector<std::pair<int, int>> kept = KeptInOrder(oldIds, newIds);
     std::vector<SequenceEdit> edits = CompareSequences(oldIds, newIds, kept);
     std::stable_sort(edits.begin(), edits.end(), [](const SequenceEdit& x, const SequenceEdit& y) {
         return std::max(x.oldPos, x.newPos) < std::max(y.oldPos, y.newPos);
