@@ -56,8 +56,8 @@ const PairCase kCases[] = {
      Verdict::Safe},
     {"removed", "removed", nullptr, nullptr, nullptr, Verdict::Breaking, Verdict::Breaking,
      Verdict::Breaking},
-    {"structures", "structures", nullptr, nullptr, nullptr, Verdict::Breaking,
-     Verdict::Breaking, Verdict::Breaking},
+    {"structures", "structures", nullptr, nullptr, nullptr, Verdict::Breaking, Verdict::Breaking,
+     Verdict::Breaking},
     {"display", "display", nullptr, nullptr, nullptr, Verdict::Display, Verdict::Display,
      Verdict::Display},
     {"scope", "scope", nullptr, nullptr, nullptr, Verdict::None, Verdict::Display,
@@ -72,10 +72,10 @@ const PairCase kCases[] = {
      Verdict::Breaking, Verdict::Breaking},
     {"user_code_page", "base", nullptr, UserCodePage950, nullptr, Verdict::Safe, Verdict::Safe,
      Verdict::Safe},
-    {"ix_version_down", "base", nullptr, IxDictVersion3, nullptr, Verdict::None,
-     Verdict::Breaking, Verdict::Breaking},
-    {"ix_version_up", "base", IxDictVersion3, nullptr, nullptr, Verdict::None,
-     Verdict::Breaking, Verdict::Safe},
+    {"ix_version_down", "base", nullptr, IxDictVersion3, nullptr, Verdict::None, Verdict::Breaking,
+     Verdict::Breaking},
+    {"ix_version_up", "base", IxDictVersion3, nullptr, nullptr, Verdict::None, Verdict::Breaking,
+     Verdict::Safe},
 };
 
 LoadedDict LoadPairDict(const std::string& file, bool ix, Adjust adjust, const char* mapper) {
@@ -95,7 +95,8 @@ std::string Value(unsigned short fieldId, unsigned userCodePage) {
     const std::string gbk = "\xD6\xA4" + std::to_string(fieldId);  // GBK "证" and the ID
     if (userCodePage != 950) return gbk;
     char big5[64] = {};
-    const int n = rovodivur::ConvertGBToBig5(gbk.c_str(), static_cast<int>(gbk.size()), big5, sizeof big5);
+    const int n =
+        rovodivur::ConvertGBToBig5(gbk.c_str(), static_cast<int>(gbk.size()), big5, sizeof big5);
     return std::string(big5, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
@@ -151,8 +152,7 @@ std::string WriteIx(LoadedDict& d, unsigned short structId, Wire wire) {
     if (ok != 1 || pkg.InitBuffer() != 1) return "";
     for (unsigned short id : OwnFieldIds(d, structId)) {
         const std::string v = Value(id, UserCodePage(d));
-        EXPECT_EQ(request ? pkg.SetItemValue(id, v.c_str(), 0) : pkg.AddItemValue(v.c_str(), 0),
-                  1);
+        EXPECT_EQ(request ? pkg.SetItemValue(id, v.c_str(), 0) : pkg.AddItemValue(v.c_str(), 0), 1);
     }
     EXPECT_EQ(pkg.AddEOL(), 1);
     EXPECT_EQ(request ? pkg.SetEOR() : pkg.SetReturn3(0, nullptr, 1, nullptr, 0, nullptr), 1);
@@ -162,8 +162,8 @@ std::string WriteIx(LoadedDict& d, unsigned short structId, Wire wire) {
 
 // True when the old reader finds every field of its own structure with the value written for
 // it. A bound cache object gets what the old node keeps from an answer.
-bool OldReaderGetsEveryValue(LoadedDict& old, unsigned short structId, Wire wire,
-                             std::string bytes, CKzCache* cache) {
+bool OldReaderGetsEveryValue(LoadedDict& old, unsigned short structId, Wire wire, std::string bytes,
+                             CKzCache* cache) {
     if (bytes.empty()) return false;
     char area[256];
     std::vector<std::string> got;
@@ -243,7 +243,8 @@ protected:
 
     static Sides Load(const PairCase& c, bool ix) {
         Sides s{LoadPairDict("base", ix, c.adjustOld, nullptr),
-                LoadPairDict(c.newFile, ix, c.adjustNew, c.newMapper), {}};
+                LoadPairDict(c.newFile, ix, c.adjustNew, c.newMapper),
+                {}};
         s.diff = DiffDictionaries(MakeDiffSide(s.oldDict, false),
                                   MakeDiffSide(s.newDict, c.newMapper && !ix));
         return s;

@@ -46,7 +46,8 @@ TEST(DictDiffSequence, EditsOfAFieldList) {
         {{1, 1, 2}, {1, 2, 1}, "moved 1:position 1>position 2"},
     };
     for (const Case& c : cases) {
-        const DictDiff diff = DiffDictionaries(SideWith(false, 11, c.oldIds), SideWith(false, 11, c.newIds));
+        const DictDiff diff =
+            DiffDictionaries(SideWith(false, 11, c.oldIds), SideWith(false, 11, c.newIds));
         EXPECT_EQ(Edits(diff), c.edits);
     }
 }
@@ -80,7 +81,8 @@ TEST(DictDiffSequence, LongListsAreComparedWithoutAPairTable) {
     std::vector<unsigned short> oldIds, newIds;
     for (unsigned short id = 1; id <= 30000; ++id) oldIds.push_back(id);
     newIds.assign(oldIds.rbegin(), oldIds.rend());
-    const DictDiff diff = DiffDictionaries(SideWith(false, 11, oldIds), SideWith(false, 11, newIds));
+    const DictDiff diff =
+        DiffDictionaries(SideWith(false, 11, oldIds), SideWith(false, 11, newIds));
     ASSERT_EQ(diff.changes.size(), 30000u);
     for (const Change& c : diff.changes) ASSERT_EQ(c.what, "moved");
 }

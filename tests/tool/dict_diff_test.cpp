@@ -82,9 +82,7 @@ TEST(DictDiff, RefusedInputAndUsage) {
         {{"dict", "diff", kBase, kBase, "--wire", "ix2"},
          2,
          "rovodivur: --wire: legacy dictionaries have only the wire forms legacy\n"},
-        {{"dict", "diff", kBase},
-         2,
-         "rovodivur: NEW is required (see --help)\n"},
+        {{"dict", "diff", kBase}, 2, "rovodivur: NEW is required (see --help)\n"},
     };
     for (const Case& c : cases) {
         ToolResult r = RunTool(c.args);
@@ -99,8 +97,7 @@ TEST(DictDiff, RefusedInputAndUsage) {
 }
 
 TEST(DictDiff, JsonCarriesEveryVerdictByWireAndDirection) {
-    ToolResult r =
-        RunTool({"dict", "diff", kBase, kPairs + "cache_cleared.xml", "--ix", "--json"});
+    ToolResult r = RunTool({"dict", "diff", kBase, kPairs + "cache_cleared.xml", "--ix", "--json"});
     ASSERT_EQ(r.status, 3) << r.err;
     JsonValue v;
     std::string error;

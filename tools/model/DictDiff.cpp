@@ -137,10 +137,11 @@ void DiffIxDictVersion(const DictModel& o, const DictModel& n, std::vector<Chang
         Set(c, Wire::Ix1, Direction::Request, Verdict::Breaking);
         Set(c, Wire::Ix1, Direction::Answer, Verdict::None);
     } else {
-        c.why = "new hosts cannot lay out answers from the dictionary's structures (dictionary "
-                "version " +
-                Num(n.dictFormat & 0x0F) +
-                " describes none); new nodes write tagged requests, which old hosts read";
+        c.why =
+            "new hosts cannot lay out answers from the dictionary's structures (dictionary "
+            "version " +
+            Num(n.dictFormat & 0x0F) +
+            " describes none); new nodes write tagged requests, which old hosts read";
         SetEverywhere(c, true, Verdict::Safe);
         Set(c, Wire::Ix1, Direction::Answer, Verdict::Breaking);
         Set(c, Wire::Ix2, Direction::Answer, Verdict::Breaking);
@@ -189,8 +190,8 @@ const FieldAttribute kDisplayAttributes[] = {
 constexpr char kDisplayWhy[] =
     "readers never consult it while they find or decode a value; only what is shown changes";
 
-void DiffCacheFlag(const FieldKey& key, const Field& o, const Field& n,
-                   const DictModel& newOwn, std::vector<Change>& out) {
+void DiffCacheFlag(const FieldKey& key, const Field& o, const Field& n, const DictModel& newOwn,
+                   std::vector<Change>& out) {
     if (o.cache == n.cache) return;
     Change c = FieldChange(key, "cache", Num(o.cache), Num(n.cache));
     // Legacy messages and bare packages: each node caches by its own dictionary. Tagged
@@ -213,8 +214,8 @@ void DiffCacheFlag(const FieldKey& key, const Field& o, const Field& n,
     out.push_back(c);
 }
 
-void DiffFieldRecord(const FieldKey& key, const Field& o, const Field& n,
-                     const DictModel& newOwn, std::vector<Change>& out) {
+void DiffFieldRecord(const FieldKey& key, const Field& o, const Field& n, const DictModel& newOwn,
+                     std::vector<Change>& out) {
     if (o.description != n.description) {
         Change c = FieldChange(key, "caption", o.description, n.description);
         c.codePageText = true;
@@ -490,11 +491,13 @@ void DiffStructures(const DiffSide& oldSide, const DiffSide& newSide, std::vecto
             Change c = StructChange(id, 0, o ? "removed" : "added");
             if (o) {
                 c.oldValue = IdList(FieldIds(*o));
-                c.why = "new peers can no longer write or read it: old peers that exchange it "
-                        "get nothing";
+                c.why =
+                    "new peers can no longer write or read it: old peers that exchange it "
+                    "get nothing";
             } else {
                 c.newValue = IdList(FieldIds(*n));
-                c.why = "old peers never send or ask for it; the other structures stay as they were";
+                c.why =
+                    "old peers never send or ask for it; the other structures stay as they were";
             }
             SetWires(c, WiresOf(ix), RoleOf(id), o ? Verdict::Breaking : Verdict::Safe);
             out.push_back(c);
@@ -542,17 +545,47 @@ std::vector<Wire> WiresOf(bool ix) {
 
 DictDiff DiffDictionaries(const DiffSide& oldSide, const DiffSide& newSide) {
     if (oldSide.own.ix != newSide.own.ix)
-        throw Error(std::string("the old dictionary is ") +
-                        (oldSide.own.ix ? "IX" : "legacy") + ", the new one " +
-                        (newSide.own.ix ? "IX" : "legacy") +
-                        ": only dictionaries of one generation can be compared (--ix reads "
-                        "an XML file as an IX dictionary)");
+        throw Error(std::string("the old dictionary is ") + (oldSide.own.ix ? "IX" : "legacy") +
+                    ", the new one " + (newSide.own.ix ? "IX" : "legacy") +
+                    ": only dictionaries of one generation can be compared (--ix reads "
+                    "an XML file as an IX dictionary)");
     DictDiff diff;
     diff.ix = oldSide.own.ix;
     DiffDictionary(oldSide.own, newSide.own, diff.changes);
     DiffFields(oldSide, newSide, diff.changes);
     DiffStructures(oldSide, newSide, diff.changes);
     return diff;
+}
+
+std::vector<Wire> ParseWires(const std::string& text, bool ix) {
+    const std::vector<Wire> all = WiresOf(ix);
+    if (text.empty()) return all;
+    std::vector<bool> asked(kWireCount, false);
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        const std::string name = text.substr(start, comma - start);
+        bool known = false;
+        for (Wire w : {Wire::Legacy, Wire::Ix1, Wire::Ix2})
+            if (name == WireName(w)) asked[static_cast<int>(w)] = known = true;
+        if (!known) throw UsageError("--wire: " + name + " is not one of legacy, ix1, ix2");
+        start = comma + 1;
+    }
+    std::vector<Wire> wires;
+    for (Wire w : all)
+        if (asked[static_cast<int>(w)]) wires.push_back(w);
+    if (wires.empty())
+        throw UsageError(std::string("--wire: ") + (ix ? "IX" : "legacy") +
+                         " dictionaries have only the wire forms " + (ix ? "ix1, ix2" : "legacy"));
+    return wires;
+}
+
+std::vector<const Change*> ChangesOfClass(const DictDiff& diff, const std::vector<Wire>& wires,
+                                          Verdict v) {
+    std::vector<const Change*> out;
+    for (const Change& c : diff.changes)
+        if (c.ClassFor(wires) == v) out.push_back(&c);
+    return out;
 }
 
 bool BreaksAny(const DictDiff& diff, const std::vector<Wire>& wires) {

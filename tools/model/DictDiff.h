@@ -44,13 +44,13 @@ struct DiffSide {
 struct Change {
     enum class Subject { Dictionary, Field, Structure };
     Subject subject = Subject::Dictionary;
-    unsigned short id = 0;       // field or structure ID
-    unsigned short scope = 0;    // field: the IX structure it is local to, 0 for global
-    unsigned short field = 0;    // structure change about one of its fields, else 0
-    std::string what;            // "added", "removed", "inserted", "moved", "appended", "type", ...
+    unsigned short id = 0;     // field or structure ID
+    unsigned short scope = 0;  // field: the IX structure it is local to, 0 for global
+    unsigned short field = 0;  // structure change about one of its fields, else 0
+    std::string what;          // "added", "removed", "inserted", "moved", "appended", "type", ...
     std::string oldValue, newValue;
-    bool codePageText = false;   // the values are captions in the dictionaries' code page
-    std::string why;             // what an old reader meets
+    bool codePageText = false;  // the values are captions in the dictionaries' code page
+    std::string why;            // what an old reader meets
     Verdict effect[kWireCount][kDirectionCount] = {};
 
     Verdict At(Wire w, Direction d) const {
@@ -71,8 +71,18 @@ DiffSide MakeDiffSide(const LoadedDict& dict, bool mapped);
 // The wire forms of a generation: legacy messages, or the two IX package versions.
 std::vector<Wire> WiresOf(bool ix);
 
+// The wire forms named in `text` ("legacy,ix1,ix2", any of them), in their usual order; all
+// of the generation for an empty text. UsageError for an unknown name or when none of them
+// belongs to the generation.
+std::vector<Wire> ParseWires(const std::string& text, bool ix);
+
 // Error when the two dictionaries are not of the same generation.
 DictDiff DiffDictionaries(const DiffSide& oldSide, const DiffSide& newSide);
+
+// The changes whose class for the wire forms is `v`, in the diff's order. Reports list the
+// classes breaking, safe, display.
+std::vector<const Change*> ChangesOfClass(const DictDiff& diff, const std::vector<Wire>& wires,
+                                          Verdict v);
 
 // True when a change breaks one of the wire forms.
 bool BreaksAny(const DictDiff& diff, const std::vector<Wire>& wires);

@@ -28,31 +28,6 @@ DiffSide LoadSide(const std::string& file, const std::string& format, const std:
     return MakeDiffSide(d, !mapper.empty());
 }
 
-// The wire forms asked for, in their usual order, among those the generation has.
-std::vector<Wire> ParseWires(const std::string& text, bool ix) {
-    const std::vector<Wire> all = WiresOf(ix);
-    if (text.empty()) return all;
-    std::vector<bool> asked(kWireCount, false);
-    for (std::size_t start = 0; start <= text.size();) {
-        std::size_t comma = text.find(',', start);
-        if (comma == std::string::npos) comma = text.size();
-        const std::string name = text.substr(start, comma - start);
-        bool known = false;
-        for (Wire w : {Wire::Legacy, Wire::Ix1, Wire::Ix2})
-            if (name == WireName(w)) asked[static_cast<int>(w)] = known = true;
-        if (!known) throw UsageError("--wire: " + name + " is not one of legacy, ix1, ix2");
-        start = comma + 1;
-    }
-    std::vector<Wire> wires;
-    for (Wire w : all)
-        if (asked[static_cast<int>(w)]) wires.push_back(w);
-    if (wires.empty())
-        throw UsageError(std::string("--wire: ") + (ix ? "IX" : "legacy") +
-                         " dictionaries have only the wire forms " +
-                         (ix ? "ix1, ix2" : "legacy"));
-    return wires;
-}
-
 int DiffDicts(const DictDiffOptions& o, const GlobalOptions& g) {
     const DiffSide oldSide = LoadSide(o.oldFile, o.oldFormat, o.oldMapper, o.ix);
     const DiffSide newSide = LoadSide(o.newFile, o.newFormat, o.newMapper, o.ix);

@@ -6,10 +6,11 @@
 
 namespace tool {
 
+using model::BreaksAny;
 using model::Change;
+using model::ChangesOfClass;
 using model::Direction;
 using model::Verdict;
-using model::BreaksAny;
 using model::VerdictName;
 using model::VersionText;
 using model::WireName;
@@ -81,18 +82,11 @@ std::string WireList(const std::vector<Wire>& wires) {
     return t;
 }
 
-std::vector<const Change*> InClass(const DictDiff& diff, const DiffView& view, Verdict v) {
-    std::vector<const Change*> out;
-    for (const Change& c : diff.changes)
-        if (c.ClassFor(view.wires) == v) out.push_back(&c);
-    return out;
-}
-
 std::string ResultText(const DictDiff& diff, const DiffView& view) {
     std::string t;
     for (Verdict v : kGroups)
-        t += (t.empty() ? "" : ", ") + std::to_string(InClass(diff, view, v).size()) + " " +
-             VerdictName(v);
+        t += (t.empty() ? "" : ", ") + std::to_string(ChangesOfClass(diff, view.wires, v).size()) +
+             " " + VerdictName(v);
     std::string broken;
     for (Wire w : view.wires)
         if (BreaksAny(diff, {w})) broken += (broken.empty() ? "" : ", ") + std::string(WireName(w));
@@ -109,7 +103,7 @@ std::string RenderDiffTables(const DictDiff& diff, const DiffView& view) {
     head.Add("result", ResultText(diff, view));
     std::string out = head.Render();
     for (Verdict v : kGroups) {
-        const std::vector<const Change*> changes = InClass(diff, view, v);
+        const std::vector<const Change*> changes = ChangesOfClass(diff, view.wires, v);
         if (changes.empty()) continue;
         std::vector<std::string> header = {"subject", "change", "old", "new"};
         for (Wire w : view.wires) header.push_back(WireName(w));
@@ -123,8 +117,8 @@ std::string RenderDiffTables(const DictDiff& diff, const DiffView& view) {
             row.push_back(c->why);
             t.AddRow(row);
         }
-        out += "\n" + std::string(VerdictName(v)) + " (" + std::to_string(changes.size()) +
-               ")\n" + t.Render();
+        out += "\n" + std::string(VerdictName(v)) + " (" + std::to_string(changes.size()) + ")\n" +
+               t.Render();
     }
     return out;
 }
@@ -148,10 +142,11 @@ std::string RenderDiffJson(const DictDiff& diff, const DiffView& view) {
     for (Wire x : view.wires) w.String(WireName(x));
     w.EndArray().MemberBool("breaking", BreaksAny(diff, view.wires)).Key("counts").BeginObject();
     for (Verdict v : kGroups)
-        w.Member(VerdictName(v), static_cast<long long>(InClass(diff, view, v).size()));
+        w.Member(VerdictName(v),
+                 static_cast<long long>(ChangesOfClass(diff, view.wires, v).size()));
     w.EndObject().Key("changes").BeginArray();
     for (Verdict v : kGroups) {
-        for (const Change* c : InClass(diff, view, v)) {
+        for (const Change* c : ChangesOfClass(diff, view.wires, v)) {
             w.BeginObject()
                 .Member("class", VerdictName(v))
                 .Member("subject", SubjectName(c->subject))
@@ -159,15 +154,16 @@ std::string RenderDiffJson(const DictDiff& diff, const DiffView& view) {
                 .Member("scope", static_cast<long long>(c->scope))
                 .Member("field", static_cast<long long>(c->field))
                 .Member("change", c->what)
-                .Member("old", c->codePageText ? ReadableValue(c->oldValue, view.codePage)
-                                               : c->oldValue)
-                .Member("new", c->codePageText ? ReadableValue(c->newValue, view.codePage)
-                                               : c->newValue)
+                .Member("old",
+                        c->codePageText ? ReadableValue(c->oldValue, view.codePage) : c->oldValue)
+                .Member("new",
+                        c->codePageText ? ReadableValue(c->newValue, view.codePage) : c->newValue)
                 .Key("effects")
                 .BeginObject();
             for (Wire x : view.wires) {
                 w.Key(WireName(x)).BeginObject();
-                for (Direction d : kDirections) w.Member(DirectionName(d), VerdictName(c->At(x, d)));
+                for (Direction d : kDirections)
+                    w.Member(DirectionName(d), VerdictName(c->At(x, d)));
                 w.EndObject();
             }
             w.EndObject().Member("why", c->why).EndObject();
