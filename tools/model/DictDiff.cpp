@@ -518,6 +518,15 @@ const char* WireName(Wire w) {
     return kNames[static_cast<int>(w)];
 }
 
+const char* DirectionName(Direction d) {
+    return d == Direction::Request ? "request" : "answer";
+}
+
+const char* Change::SubjectName(Subject s) {
+    static const char* const kNames[] = {"dictionary", "field", "structure"};
+    return kNames[static_cast<int>(s)];
+}
+
 const char* VerdictName(Verdict v) {
     static const char* const kNames[] = {"none", "display", "safe", "breaking"};
     return kNames[static_cast<int>(v)];

@@ -28,6 +28,7 @@ const char* WireName(Wire w);  // "legacy", "ix1", "ix2"
 
 enum class Direction { Request, Answer };
 constexpr int kDirectionCount = 2;
+const char* DirectionName(Direction d);  // "request", "answer"
 
 // Ordered by weight: the class of a change is its heaviest verdict.
 enum class Verdict { None, Display, Safe, Breaking };
@@ -52,6 +53,8 @@ struct Change {
     bool codePageText = false;  // the values are captions in the dictionaries' code page
     std::string why;            // what an old reader meets
     Verdict effect[kWireCount][kDirectionCount] = {};
+
+    static const char* SubjectName(Subject s);  // "dictionary", "field", "structure"
 
     Verdict At(Wire w, Direction d) const {
         return effect[static_cast<int>(w)][static_cast<int>(d)];

@@ -10,6 +10,7 @@ using model::BreaksAny;
 using model::Change;
 using model::ChangesOfClass;
 using model::Direction;
+using model::DirectionName;
 using model::Verdict;
 using model::VerdictName;
 using model::VersionText;
@@ -20,25 +21,9 @@ namespace {
 constexpr Verdict kGroups[] = {Verdict::Breaking, Verdict::Safe, Verdict::Display};
 constexpr Direction kDirections[] = {Direction::Request, Direction::Answer};
 
-const char* DirectionName(Direction d) {
-    return d == Direction::Request ? "request" : "answer";
-}
-
-const char* SubjectName(Change::Subject s) {
-    switch (s) {
-        case Change::Subject::Dictionary:
-            return "dictionary";
-        case Change::Subject::Field:
-            return "field";
-        case Change::Subject::Structure:
-            return "structure";
-    }
-    return "";
-}
-
 std::string SubjectText(const Change& c) {
     if (c.subject == Change::Subject::Dictionary) return "dictionary";
-    std::string t = std::string(SubjectName(c.subject)) + " " + std::to_string(c.id);
+    std::string t = std::string(Change::SubjectName(c.subject)) + " " + std::to_string(c.id);
     if (c.scope) t += " (local to " + std::to_string(c.scope) + ")";
     return t;
 }
@@ -149,7 +134,7 @@ std::string RenderDiffJson(const DictDiff& diff, const DiffView& view) {
         for (const Change* c : ChangesOfClass(diff, view.wires, v)) {
             w.BeginObject()
                 .Member("class", VerdictName(v))
-                .Member("subject", SubjectName(c->subject))
+                .Member("subject", Change::SubjectName(c->subject))
                 .Member("id", static_cast<long long>(c->id))
                 .Member("scope", static_cast<long long>(c->scope))
                 .Member("field", static_cast<long long>(c->field))
