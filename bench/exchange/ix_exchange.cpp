@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchFieldKey.h"
 #include "IXCommon.h"
 #include "IXDict.h"
 #include "exchange_records.h"
@@ -90,6 +91,10 @@ bool Read(CIXDict& dict, Variant v, std::vector<unsigned char>& buf, unsigned lo
 }
 
 void BM_ExchangeIX(benchmark::State& state, unsigned long dwVersion, Variant v) {
+    if (!UseBenchFieldKey()) {
+        state.SkipWithError("the field key was refused");
+        return;
+    }
     CIXDict& dict = Dict(v);
     std::vector<unsigned char> buf(static_cast<std::size_t>(kRecords) * 400 + 4096);
     bool complete = true;

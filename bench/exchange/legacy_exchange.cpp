@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchFieldKey.h"
 #include "KzDict.h"
 #include "ZuVezaon.h"
 #include "exchange_records.h"
@@ -67,6 +68,10 @@ bool Read(CKzDict2& dict, Variant v, std::vector<char>& buf, unsigned long used,
 }
 
 void BM_ExchangeLegacy(benchmark::State& state, Variant v) {
+    if (!UseBenchFieldKey()) {
+        state.SkipWithError("the field key was refused");
+        return;
+    }
     CKzDict2& dict = Dict(v);
     std::vector<char> buf(static_cast<std::size_t>(kRecords) * 400 + 4096);
     bool complete = true;

@@ -86,5 +86,8 @@ void SilentDebugOutput(const char*) {}
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ROVodiVurSetMessageBoxHook(rovodivur_fuzz::SilentMessageBox);
     ROVodiVurSetDebugOutputHook(rovodivur_fuzz::SilentDebugOutput);
+    if (ROVodiVurSetFieldKey(rovodivur_fuzz::kFuzzFieldKey, sizeof rovodivur_fuzz::kFuzzFieldKey) !=
+        1)
+        rovodivur_fuzz::CheckFailed(__FILE__, __LINE__, "the field key was refused");
     return 0;
 }

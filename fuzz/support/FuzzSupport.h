@@ -1,6 +1,7 @@
 // Helpers shared by the fuzz targets. Every target links FuzzSupport.cpp, which silences the
 // library's message boxes and trace output (a failed consistency check must not flood the
-// fuzzer's log) before the first input runs.
+// fuzzer's log) and sets kFuzzFieldKey as the field key (the library has none of its own)
+// before the first input runs.
 #ifndef ROVODIVUR_FUZZ_SUPPORT_H
 #define ROVODIVUR_FUZZ_SUPPORT_H
 
@@ -23,6 +24,10 @@
 namespace rovodivur_fuzz {
 
 [[noreturn]] void CheckFailed(const char* file, int line, const char* expr);
+
+// The field key of every fuzz run: "ROVodiVur fuzzer".
+constexpr unsigned char kFuzzFieldKey[16] = {'R', 'O', 'V', 'o', 'd', 'i', 'V', 'u',
+                                             'r', ' ', 'f', 'u', 'z', 'z', 'e', 'r'};
 
 // memcmp that accepts the null pointer of an empty vector.
 inline bool SameBytes(const void* a, const void* b, std::size_t n) {

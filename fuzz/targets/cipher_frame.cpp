@@ -1,6 +1,6 @@
 // The field cipher's value frame: decrypting any bytes as a frame stays inside them and gives
 // a value that lies within the frame; any value survives encrypt then decrypt, with the
-// global contexts and with a context keyed from the input.
+// global contexts (keyed with the fuzz key) and with a context keyed from the input.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <vector>
@@ -78,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckRoundTrip(ctx, rest, dwShort);
         return 0;
     }
+    FUZZ_CHECK(g_LegacyFieldCipher.IsKeyed() && g_IXFieldCipher.IsKeyed());
     CheckDecrypt(g_LegacyFieldCipher, rest);
     CheckDecrypt(g_IXFieldCipher, rest);
     CheckRoundTrip(g_IXFieldCipher, rest, dwShort);

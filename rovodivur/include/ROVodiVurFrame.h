@@ -46,10 +46,17 @@ ROVODIVUR_API ROVodiVurMessageBoxHook ROVodiVurSetMessageBoxHook(ROVodiVurMessag
 typedef void (*ROVodiVurDebugOutputHook)(const char* pszText);
 ROVODIVUR_API ROVodiVurDebugOutputHook ROVodiVurSetDebugOutputHook(ROVodiVurDebugOutputHook pfn);
 
-// Rekeys both field-cipher contexts (legacy message and IX package). Call it at start-up,
-// before values are encoded. Returns 1, or 0 for a null key or a length of 0 (contexts
-// unchanged). The key is never logged or shown.
+// Keys both field-cipher contexts (legacy message and IX package) with nLen bytes (the key
+// schedule reads at most the first 72). There is no default key: until a key is set, every
+// secret value written is refused (fatal error 2) and every secret value read is absent. A
+// key may also come, once at load, from the file named by the environment variable
+// ROVODIVUR_FIELD_KEY_FILE (hex text, 4 to 56 bytes, readable by its owner only). Call it at
+// start-up, before values are encoded. Returns 1, or 0 for a null key or a length of 0
+// (contexts unchanged). The library keeps no copy of the key and never logs or shows it.
 ROVODIVUR_API int ROVodiVurSetFieldKey(const unsigned char* pKey, unsigned short nLen);
+// Unkeys both field-cipher contexts again and wipes their key schedules, as at load without
+// a key file. Not safe while another thread encodes or decodes.
+ROVODIVUR_API void ROVodiVurClearFieldKey(void);
 
 // Path of the dump log written by ROVodiVurDump; default "ZUVEZA.LOG" in the working
 // directory. Null restores the default.

@@ -10,7 +10,7 @@
 
 #include "ROVodiVurFrame.h"
 #include "codecs/BlowFish.h"
-#include "frame/FieldKey.h"
+#include "TestFieldKey.h"
 #include "util/ByteOrder.h"
 
 namespace {
@@ -238,21 +238,14 @@ TEST_F(FieldFrame, ValueMayAlreadySitInTheFrame) {
     ExpectFrame(area, "inplace");
 }
 
+// Each case leaves both contexts keyed with the tests' key, as it found them.
 class GlobalContexts : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::size_t n = 0;
-        const unsigned char* key = rovodivur::FieldKey(&n);
-        m_saved.assign(key, key + n);
-    }
-    void TearDown() override {
-        ROVodiVurSetFieldKey(m_saved.data(), static_cast<unsigned short>(m_saved.size()));
-    }
-    Bytes m_saved;
+    void TearDown() override { ASSERT_TRUE(rovodivur_test::UseTestFieldKey()); }
 };
 
-TEST_F(GlobalContexts, AreKeyedWithTheFieldKeyAtLoad) {
-    const CBlowFish expected(m_saved.data(), static_cast<unsigned short>(m_saved.size()));
+TEST_F(GlobalContexts, AreKeyedWithTheTestKey) {
+    const CBlowFish expected(rovodivur_test::kTestFieldKey, sizeof rovodivur_test::kTestFieldKey);
     const Bytes data = HexBytes("0011223344556677");
     EXPECT_EQ(Encrypted(rovodivur::g_LegacyFieldCipher, data), Encrypted(expected, data));
     EXPECT_EQ(Encrypted(rovodivur::g_IXFieldCipher, data), Encrypted(expected, data));

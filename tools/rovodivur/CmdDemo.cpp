@@ -38,6 +38,12 @@ struct DemoStep {
     DecodedMessage decoded;
 };
 
+// The demo's own field key when no key file is given. It stands in this source, so it
+// protects nothing: the demo shows how a secret value travels, not a secret. (The library
+// has no key of its own.)
+constexpr unsigned char kDemoFieldKey[] = {'r', 'o', 'v', 'o', 'd', 'i', 'v', 'u',
+                                           'r', ' ', 'd', 'e', 'm', 'o', ' ', 'k'};
+
 constexpr unsigned kCodePage = 936;
 constexpr std::size_t kBufferSize = 8192;
 
@@ -127,7 +133,7 @@ void LegacyExchange(const std::string& dictPath, bool keyGiven, std::vector<Demo
         s.title = "legacy 2: the request, query orders (structure 108), client to server";
         s.notes = {std::string("SetItemValue(1001, ..., 1) encrypts the account with the field "
                                "key (") +
-                       (keyGiven ? "from the key file" : "the library's placeholder key") +
+                       (keyGiven ? "from the key file" : "the demo's sample key") +
                        ") and Base64-encodes it.",
                    "FillCacheAndAddLine fills the session token 1003 from the cache and ends "
                    "the line.",
@@ -284,7 +290,10 @@ std::string StepsJson(const std::vector<DemoStep>& steps) {
 
 int RunDemo(const DemoOptions& o) {
     std::string dir = FindExamples(o.examples);
-    if (!o.keyFile.empty()) UseKeyFile(o.keyFile);
+    if (!o.keyFile.empty())
+        UseKeyFile(o.keyFile);
+    else if (ROVodiVurSetFieldKey(kDemoFieldKey, sizeof kDemoFieldKey) != 1)
+        throw ToolError("the library refused the demo's sample key");
     std::vector<DemoStep> steps;
     LegacyExchange(dir + "/trading_session.xml", !o.keyFile.empty(), steps);
     IxExchange(dir + "/trading_session.xml", steps);
@@ -301,7 +310,7 @@ void AddDemoCommand(CLI::App& app, const GlobalOptions&, Run& run) {
     cmd->add_option("--examples", opt->examples,
                     "folder of the sample files (default: ./examples, then the installed ones)");
     cmd->add_option("--key-file", opt->keyFile,
-                    "file holding the field key in hex (default: the library's placeholder key)");
+                    "file holding the field key in hex (default: the demo's sample key)");
     cmd->add_flag("--json", opt->json, "write one JSON document instead of the tables");
     cmd->callback([opt, &run] { run = [opt] { return RunDemo(*opt); }; });
 }

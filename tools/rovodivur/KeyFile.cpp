@@ -3,49 +3,45 @@
 #include "FieldKey.h"
 #include "Files.h"
 #include "ToolError.h"
+#include "frame/FieldKeyText.h"
+#include "util/Wipe.h"
 
 namespace tool {
 
 using model::ReadInput;
 using model::Wipe;
+using rovodivur::FieldKeyText;
+using rovodivur::FieldKeyTextResult;
 
 namespace {
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+std::string Refusal(const FieldKeyText& parsed) {
+    switch (parsed.result) {
+        case FieldKeyTextResult::kNotHexDigit:
+            return ": byte offset " + std::to_string(parsed.nOffset) + ": not a hex digit";
+        case FieldKeyTextResult::kTooLong:
+            return ": byte offset " + std::to_string(parsed.nOffset) +
+                   ": the key is longer than 56 bytes";
+        case FieldKeyTextResult::kOddDigits:
+            return ": an odd number of hex digits";
+        default:
+            return ": the key must have 4 to 56 bytes";
+    }
 }
 
 }  // namespace
 
 void UseKeyFile(const std::string& path) {
     std::string text = ReadInput(path);
-    std::string key;
-    int high = -1;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-        int v = HexValue(c);
-        if (v < 0 || key.size() == model::kMaxKeyBytes) {
-            Wipe(text);
-            Wipe(key);
-            throw ToolError(path + ": byte offset " + std::to_string(i) +
-                            (v < 0 ? ": not a hex digit" : ": the key is longer than 56 bytes"));
-        }
-        if (high < 0) {
-            high = v;
-        } else {
-            key.push_back(static_cast<char>(high * 16 + v));
-            high = -1;
-        }
-    }
+    // The library's own reading of a key file's text.
+    unsigned char bytes[rovodivur::kMaxFieldKeyBytes];
+    const FieldKeyText parsed = rovodivur::ParseFieldKeyText(text.data(), text.size(), bytes);
     Wipe(text);
-    if (high >= 0) {
-        Wipe(key);
-        throw ToolError(path + ": an odd number of hex digits");
-    }
+    const bool bKey = parsed.result == FieldKeyTextResult::kKey;
+    std::string key;
+    if (bKey) key.assign(reinterpret_cast<const char*>(bytes), parsed.nBytes);
+    rovodivur::WipeBytes(bytes, sizeof bytes);
+    if (!bKey) throw ToolError(path + Refusal(parsed));
     try {
         model::SetFieldKey(key, path);
     } catch (...) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "util/ByteOrder.h"
+#include "util/Wipe.h"
 
 namespace rovodivur {
 
@@ -286,9 +287,7 @@ void CBlowFish::SetKey(const unsigned char* pKey, unsigned short nKeyLen) {
 }
 
 void CBlowFish::Clear() {
-    // Through a volatile pointer so that the wipe of a context about to die is not dropped.
-    volatile unsigned char* p = reinterpret_cast<volatile unsigned char*>(this);
-    for (std::size_t i = 0; i < sizeof(*this); ++i) p[i] = 0;
+    WipeBytes(this, sizeof(*this));
 }
 
 void CBlowFish::EncryptBlock(unsigned long& L, unsigned long& R) const {

@@ -3,9 +3,10 @@
 // a secret value through it (a 16-bit little-endian length, the value, zero pad bytes up to
 // whole blocks).
 //
-// Two global contexts, one per message generation, are keyed with the field key at load and
-// rekeyed by ROVodiVurSetFieldKey; after that they are only read, so any number of threads
-// may encrypt and decrypt with them at once.
+// Two global contexts, one per message generation, start unkeyed: the field key (frame/
+// FieldKey.h) keys them when it is set and ROVodiVurClearFieldKey unkeys them. Between those
+// calls they are only read, so any number of threads may encrypt and decrypt with them at
+// once.
 #ifndef ROVODIVUR_CODECS_BLOWFISH_H
 #define ROVODIVUR_CODECS_BLOWFISH_H
 

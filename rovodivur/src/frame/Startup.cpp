@@ -1,6 +1,9 @@
 // Load-time initialisation. It runs once, from this translation unit's static
 // initialisation, in a fixed order; nothing here can fail and nothing checks later that it
 // ran. The clean-ups run in reverse order at unload.
+//
+// There is no built-in field key: both field-cipher contexts start unkeyed and are keyed
+// here only from a key file that the environment names (frame/FieldKey.h).
 #include "frame/Startup.h"
 
 #include <cstring>
@@ -17,19 +20,13 @@ unsigned short g_wIXLineEndLen = 0;
 
 namespace {
 
-void KeyFieldCipher(CBlowFish& context) {
-    std::size_t keyLen = 0;
-    const unsigned char* key = FieldKey(&keyLen);
-    context.SetKey(key, static_cast<unsigned short>(keyLen));
-}
-
 struct LibraryStartup {
     LibraryStartup() {
         BuildEscapeTables();
         g_wLegacyLineEndLen = static_cast<unsigned short>(std::strlen(kLineEnd));
-        KeyFieldCipher(g_LegacyFieldCipher);
+        // Both contexts at once, so that the key's bytes are wiped right after one use.
+        UseFieldKeyFile();
         g_wIXLineEndLen = static_cast<unsigned short>(std::strlen(kLineEnd));
-        KeyFieldCipher(g_IXFieldCipher);
         BuildBase64DecodeTable();
     }
     // Wipes the key schedules, IX first.

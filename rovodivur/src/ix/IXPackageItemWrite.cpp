@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "IXCommon.h"
+#include "codecs/BlowFish.h"
 #include "wire/ValuePipeline.h"
 #include "ix/IXPackageItemText.h"
 #include "ix/IXPackageLimits.h"
@@ -126,8 +127,12 @@ int CIXCommon::SetItemRawBinaryValueByID(unsigned short wFieldID, unsigned char*
     if (wFieldID == 0 || !IsToWriteReq()) return Refuse(kCommonNotAllowedInMode);
     unsigned short e = FindExtIndexByID(wFieldID);
     const bool bAdded = e == kIXNoIndex;
+    if (bAdded && !CanAddFieldWhileWriting()) return Refuse(kCommonFieldNotInStruct);
+    // Before the line or the field table changes: a secret value without a key leaves both
+    // as they were.
+    if (const unsigned long dwCipher = CheckCipherStage(bEncrypt != 0, g_IXFieldCipher))
+        return Fail(static_cast<unsigned int>(dwCipher));
     if (bAdded) {
-        if (!CanAddFieldWhileWriting()) return Refuse(kCommonFieldNotInStruct);
         if (!PrepareLineBeforeNewField()) return 0;
         e = AppendDynamicField(wFieldID, nullptr);
         m_bLinePrepared = 1;
@@ -143,9 +148,11 @@ int CIXCommon::SetItemRawBinaryValueByKey(const char* pszKey, unsigned char* con
         return Refuse(kCommonNotAllowedInMode);
     unsigned short e = FindExtIndexByKey(pszKey);
     const bool bAdded = e == kIXNoIndex;
+    if (bAdded && (!CanAddFieldWhileWriting() || !KeyFitsInPool(pszKey)))
+        return Refuse(kCommonFieldNotInStruct);
+    if (const unsigned long dwCipher = CheckCipherStage(bEncrypt != 0, g_IXFieldCipher))
+        return Fail(static_cast<unsigned int>(dwCipher));
     if (bAdded) {
-        if (!CanAddFieldWhileWriting() || !KeyFitsInPool(pszKey))
-            return Refuse(kCommonFieldNotInStruct);
         if (!PrepareLineBeforeNewField()) return 0;
         // A field added by key is numbered by its position.
         e = AppendDynamicField(static_cast<unsigned short>(m_wFieldNum + 1),

@@ -73,6 +73,9 @@ int CZuVezaon::SetItemRawBinaryValue(unsigned short wFieldID, const unsigned cha
         m_dwLastCommonError = kCommonFieldNotInStruct;
         return 0;
     }
+    // Before the skeleton is laid: a secret value without a key leaves the text as it was.
+    if (const unsigned long dwCipher = CheckCipherStage(bEncrypt != 0, g_LegacyFieldCipher))
+        return RecordFatal(dwCipher);
     if (!m_bLinePrepared) {
         // The skeleton: one empty value per field of the structure, at the end of the text.
         const unsigned long dwFields = m_strc.m_pStructInfo->m_wFieldNum;

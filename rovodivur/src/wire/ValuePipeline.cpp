@@ -104,6 +104,10 @@ unsigned long EncodeValue(const unsigned char* pData, std::size_t nLen, const Va
     return kFatalNone;
 }
 
+unsigned long CheckCipherStage(bool bEncrypt, const CBlowFish& cipher) {
+    return bEncrypt && !cipher.IsKeyed() ? kFatalEncrypt : kFatalNone;
+}
+
 bool DecodeValue(const char* pszText, std::size_t nTextLen, const ValueStages& stages,
                  const ValueCodePages* pCodePages, const CBlowFish& cipher, unsigned char* pOut,
                  std::size_t outSize, std::size_t& outLen) {

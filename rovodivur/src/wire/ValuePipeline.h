@@ -9,6 +9,7 @@
 //   EncodeValue    PrepareValue, then escaping into the caller's area
 //   DecodeValue    the whole reverse pipeline into the caller's area (a longer value is cut)
 //   ConvertValueCodePage  the code-page pair rule applied in place
+//   CheckCipherStage      whether the encryption stage can run at all
 //
 // Encoding reports a fatal error code (0 = success): kFatalWorkArea when a working area cannot
 // be had or a value exceeds a 16-bit working limit, kFatalEncrypt, kFatalBase64, kFatalEscape,
@@ -95,6 +96,12 @@ unsigned long PrepareValue(const unsigned char* pData, std::size_t nLen, const V
 unsigned long EncodeValue(const unsigned char* pData, std::size_t nLen, const ValueStages& stages,
                           const ValueCodePages* pCodePages, const CBlowFish& cipher, char* pszOut,
                           std::size_t outSize, std::size_t& outLen);
+
+// kFatalEncrypt when the value is to be encrypted and the cipher has no key, else kFatalNone.
+// A missing key is the only way the encryption stage fails (its frame is always whole
+// blocks), so a writer that asks this before it changes its buffer records the same error
+// the stage would, and a secret value refused for want of a key leaves nothing behind.
+unsigned long CheckCipherStage(bool bEncrypt, const CBlowFish& cipher);
 
 // Decodes nTextLen bytes of escaped text into pOut: at most outSize bytes (no NUL), outLen
 // their count. False for an invalid escape, malformed Base64, a ciphertext that is empty or
