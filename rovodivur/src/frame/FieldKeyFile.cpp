@@ -43,7 +43,7 @@ void ReportRefusedKeyFile(const char* pszPath, const char* pszWhy, long nOffset)
         path[n] = c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
     }
     path[n] = '\0';
-    char at[32] = "";
+    char at[48] = "";
     if (nOffset >= 0) std::snprintf(at, sizeof at, " at byte offset %ld", nOffset);
     char line[kShownPathMax + 256];
     std::snprintf(line, sizeof line,
