@@ -14,56 +14,15 @@ bool IsBase64Char(char c) {
            c == '/';
 }
 
-// An encrypted field travels as the Base64 text of whole 8-byte cipher blocks.
-bool LooksEncrypted(const std::string& text) {
+}  // namespace
+
+bool LooksEncrypted(std::string_view text) {
     if (text.size() < 12 || text.size() % 4 != 0) return false;
     std::size_t pad = 0;
     while (pad < 2 && text[text.size() - 1 - pad] == '=') ++pad;
     for (std::size_t i = 0; i + pad < text.size(); ++i)
         if (!IsBase64Char(text[i])) return false;
     return (text.size() / 4 * 3 - pad) % 8 == 0;
-}
-
-// `read(secret)` reads the value as text, decrypted or not; nullopt when it is absent.
-MsgValue DecodeValue(const std::function<std::optional<std::string>(bool)>& read,
-                     const DecodeSettings& s) {
-    MsgValue v;
-    std::optional<std::string> plain = read(false);
-    if (!plain) {
-        v.absent = true;
-        return v;
-    }
-    if (LooksEncrypted(*plain)) {
-        if (!s.haveKey) {
-            v.secret = v.hidden = true;
-            v.bytes = std::move(*plain);
-            return v;
-        }
-        if (std::optional<std::string> clear = read(true)) {
-            v.secret = true;
-            v.bytes = std::move(*clear);
-            return v;
-        }
-    }
-    v.bytes = std::move(*plain);
-    return v;
-}
-
-}  // namespace
-
-std::vector<MsgValue> ReadRecord(std::size_t n,
-                                 const std::function<const char*(std::size_t, bool)>& read,
-                                 const DecodeSettings& s) {
-    std::vector<MsgValue> record;
-    for (std::size_t i = 0; i < n; ++i)
-        record.push_back(DecodeValue(
-            [&](bool secret) -> std::optional<std::string> {
-                const char* p = read(i, secret);
-                if (!p) return std::nullopt;
-                return std::string(p);
-            },
-            s));
-    return record;
 }
 
 std::string DescText(const tagFIELDINFO* f) {

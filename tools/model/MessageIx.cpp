@@ -74,12 +74,11 @@ DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string byte
     m.role = type == IX_PKG_REQ ? "request" : type == IX_PKG_ACK ? "answer" : "RS package";
     m.columns = Columns(pkg, dict);
     if (type != IX_PKG_REQ) ReadReturn(pkg, m);
-    std::vector<char> area(kValueArea);
     while (pkg.More()) {
         m.records.push_back(ReadRecord(
             m.columns.size(),
-            [&](std::size_t e, bool secret) {
-                return pkg.GetItemValue(static_cast<unsigned short>(e), area.data(), kValueArea,
+            [&](std::size_t e, bool secret, char* area, unsigned short size) {
+                return pkg.GetItemValue(static_cast<unsigned short>(e), area, size,
                                         secret ? 1 : 0, ULONG_MAX);
             },
             s));

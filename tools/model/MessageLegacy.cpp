@@ -42,7 +42,6 @@ DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string
     m.structId = structId;
     m.role = structId % 2 == 0 ? "request" : "answer";
     m.columns = Columns(msg);
-    std::vector<char> area(kValueArea);
     if (structId % 2 == 1) {
         if (SeparatorsInLine(text, 0) < 5)
             throw Error(s.what +
@@ -66,8 +65,8 @@ DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string
         CheckValueCount(m, text, offset, line + 1);
         m.records.push_back(ReadRecord(
             m.columns.size(),
-            [&](std::size_t i, bool secret) {
-                return msg.GetItemValue(static_cast<unsigned short>(i), area.data(), kValueArea,
+            [&](std::size_t i, bool secret, char* area, unsigned short size) {
+                return msg.GetItemValue(static_cast<unsigned short>(i), area, size,
                                         secret ? 1 : 0, offset);
             },
             s));

@@ -1,0 +1,42 @@
+#include "KeySetting.h"
+
+#include <atomic>
+
+#include "FieldKey.h"
+#include "Text.h"
+
+namespace py = pybind11;
+
+namespace pymodule {
+
+namespace {
+
+std::atomic<bool> g_keySet{false};
+
+void SetKey(py::handle key) {
+    std::string bytes = BytesOf(key, "key");
+    try {
+        model::SetFieldKey(bytes, "key");
+    } catch (...) {
+        model::Wipe(bytes);
+        throw;
+    }
+    model::Wipe(bytes);
+    g_keySet = true;
+}
+
+}  // namespace
+
+bool UseKey(py::handle key) {
+    if (!key.is_none()) SetKey(key);
+    return g_keySet;
+}
+
+void AddFieldKey(py::module_& m) {
+    m.def("set_field_key", &SetKey, py::arg("key"),
+          "Set the field key (4 to 56 bytes) that secret values are encrypted and decrypted\n"
+          "with, for the whole process. Until a key is set, secret values can be neither\n"
+          "written nor read.");
+}
+
+}  // namespace pymodule

@@ -1,0 +1,517 @@
+#include "Messages.h"
+
+#include <pybind11/stl.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+#include "Dictionary.h"
+#include "FieldNames.h"
+#include "KeySetting.h"
+#include "Message.h"
+#include "ModelError.h"
+#include "Text.h"
+
+namespace py = pybind11;
+
+namespace pymodule {
+
+namespace {
+
+// ---- Reading ----
+
+// A secret value that was not decrypted: it shows as <secret>; its wire text stays here.
+struct Secret {
+    std::string wire;
+};
+
+// The fields of a decoded message, shared by its records: lookups by field ID, and by key or
+// description (in the message's code page).
+struct Columns {
+    std::vector<model::MsgColumn> list;
+    unsigned codePage = 936;
+    std::unordered_map<unsigned, std::size_t> byId;
+    std::unordered_map<std::string, std::size_t> byKey, byDescription;
+
+    Columns(std::vector<model::MsgColumn> columns, unsigned cp)
+        : list(std::move(columns)), codePage(cp) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            byId.emplace(list[i].id, i);
+            if (!list[i].key.empty()) byKey.emplace(list[i].key, i);
+            if (!list[i].description.empty()) byDescription.emplace(list[i].description, i);
+        }
+    }
+
+    // The index of the field named by ID (int) or by key or description (str); -1 for none.
+    long Find(py::handle field) const {
+        if (PyLong_Check(field.ptr()) && !PyBool_Check(field.ptr())) {
+            long long id = PyLong_AsLongLong(field.ptr());
+            if (id == -1 && PyErr_Occurred()) {
+                PyErr_Clear();
+                return -1;
+            }
+            auto it = byId.find(static_cast<unsigned>(id));
+            return it != byId.end() && id >= 0 && id <= 65535 ? static_cast<long>(it->second) : -1;
+        }
+        if (!PyUnicode_Check(field.ptr())) return -1;
+        std::string name;
+        try {
+            name = ToCodePage(field, codePage, "field name");
+        } catch (const model::Error&) {
+            return -1;
+        }
+        if (auto it = byKey.find(name); it != byKey.end()) return static_cast<long>(it->second);
+        if (auto it = byDescription.find(name); it != byDescription.end())
+            return static_cast<long>(it->second);
+        return -1;
+    }
+};
+
+struct Column {
+    model::MsgColumn c;
+    unsigned codePage = 936;
+};
+
+struct Record {
+    std::shared_ptr<const Columns> columns;
+    std::vector<model::MsgValue> values;
+    py::tuple shown;  // str, None (absent) or Secret per field
+
+    std::size_t Index(py::handle field) const {
+        long i = columns->Find(field);
+        if (i < 0) throw py::key_error(py::repr(field));
+        return static_cast<std::size_t>(i);
+    }
+};
+
+struct Message {
+    model::DecodedMessage decoded;  // without its records, which are `records`
+    std::shared_ptr<const Columns> columns;
+    py::list records;
+};
+
+py::object Shown(model::MsgValue& v, unsigned codePage) {
+    if (v.absent) return py::none();
+    if (v.hidden) return py::cast(Secret{v.bytes});
+    return ToStr(v.bytes, codePage);
+}
+
+Record MakeRecord(const std::shared_ptr<const Columns>& columns,
+                  std::vector<model::MsgValue> values) {
+    py::tuple shown(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        PyTuple_SET_ITEM(shown.ptr(), static_cast<Py_ssize_t>(i),
+                         Shown(values[i], columns->codePage).release().ptr());
+    return Record{columns, std::move(values), std::move(shown)};
+}
+
+unsigned short StructId(long long id, const char* what) {
+    if (id < 1 || id > 65535)
+        throw model::UsageError(std::string(what) + ": a structure ID is 1 to 65535, not " +
+                                std::to_string(id));
+    return static_cast<unsigned short>(id);
+}
+
+Message Decode(py::handle data, const std::shared_ptr<Dictionary>& d,
+               std::optional<long long> structId, py::handle key) {
+    std::string bytes = BytesOf(data, "decode");
+    model::DecodeSettings s;
+    s.haveKey = UseKey(key);
+    s.what = "the message";
+    if (!d->IsIx() && !structId)
+        throw model::UsageError("a legacy message does not carry its structure ID: give struct");
+    unsigned short id = structId ? StructId(*structId, "struct") : 0;
+    model::DecodedMessage decoded;
+    {
+        py::gil_scoped_release released;
+        std::shared_lock<std::shared_mutex> lock(d->Lock());
+        decoded = d->IsIx() ? model::DecodeIx(*d->Loaded().ix, id, std::move(bytes), s)
+                            : model::DecodeLegacy(*d->Loaded().legacy, id, std::move(bytes), s);
+    }
+    Message m;
+    m.columns = std::make_shared<const Columns>(decoded.columns, d->UserCodePage());
+    for (auto& values : decoded.records)
+        m.records.append(py::cast(MakeRecord(m.columns, std::move(values))));
+    decoded.records.clear();
+    m.decoded = std::move(decoded);
+    return m;
+}
+
+// ---- Writing ----
+
+struct Request {
+    std::shared_ptr<Dictionary> dict;
+    unsigned short structId = 0;
+    model::StructFields fields;
+};
+
+std::string FieldText(py::handle field) {
+    return PyUnicode_Check(field.ptr()) ? std::string(py::str(field))
+                                        : std::string(py::str(py::repr(field)));
+}
+
+// One value named by field ID (int) or by key (IX) or description (legacy) (str).
+model::Assignment Named(const Request& r, py::handle field, py::handle value) {
+    const unsigned cp = r.dict->UserCodePage();
+    model::Assignment a;
+    std::string shown = FieldText(field);
+    std::string name;
+    if (PyLong_Check(field.ptr()) && !PyBool_Check(field.ptr()))
+        name = shown;
+    else if (PyUnicode_Check(field.ptr()))
+        name = ToCodePage(field, cp, "field " + shown);
+    else
+        throw model::UsageError("field " + shown + ": name a field by ID (int) or by key or "
+                                "description (str)");
+    a.id = model::ResolveField(name, shown, r.fields, r.dict->IsIx(), r.structId,
+                               "field " + shown);
+    a.field = a.id ? shown : name;
+    a.value = ToCodePage(value, cp, "field " + shown);
+    return a;
+}
+
+// A record as a mapping (field -> value) or as a sequence of values in field order.
+std::vector<model::Assignment> RecordOf(const Request& r, py::handle record, const char* what) {
+    std::vector<model::Assignment> list;
+    if (PyMapping_Check(record.ptr()) && py::hasattr(record, "items")) {
+        for (py::handle item : record.attr("items")()) {
+            py::tuple pair = py::reinterpret_borrow<py::tuple>(item);
+            list.push_back(Named(r, pair[0], pair[1]));
+        }
+        return list;
+    }
+    if (PyUnicode_Check(record.ptr()) || PyBytes_Check(record.ptr()) ||
+        !py::isinstance<py::sequence>(record))
+        throw model::UsageError(std::string(what) +
+                                ": give a mapping of field to value, or a sequence of values "
+                                "in field order");
+    py::sequence values = py::reinterpret_borrow<py::sequence>(record);
+    if (values.size() > r.fields.ids.size())
+        throw model::UsageError(std::string(what) + ": " + std::to_string(values.size()) +
+                                " values, structure " + std::to_string(r.structId) + " has " +
+                                std::to_string(r.fields.ids.size()) + " fields");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        model::Assignment a;
+        a.id = r.fields.ids[i];
+        a.field = std::to_string(a.id);
+        a.value = ToCodePage(values[i], r.dict->UserCodePage(), "field " + a.field);
+        list.push_back(std::move(a));
+    }
+    return list;
+}
+
+void MarkSecret(const Request& r, py::iterable secret, std::vector<model::Assignment>& list) {
+    for (py::handle field : secret) {
+        std::string shown = FieldText(field);
+        std::string name = PyUnicode_Check(field.ptr())
+                               ? ToCodePage(field, r.dict->UserCodePage(), "secret " + shown)
+                               : shown;
+        unsigned short id = model::ResolveField(name, shown, r.fields, r.dict->IsIx(),
+                                                r.structId, "secret " + shown);
+        for (model::Assignment& a : list)
+            if ((id && a.id == id) || (!id && a.field == name)) a.secret = true;
+    }
+}
+
+Request Prepare(const std::shared_ptr<Dictionary>& d, long long structId) {
+    Request r;
+    r.dict = d;
+    r.structId = StructId(structId, "struct");
+    std::shared_lock<std::shared_mutex> lock(d->Lock());
+    r.fields = model::FieldsOf(d->Loaded(), r.structId);
+    return r;
+}
+
+py::bytes Encode(const std::shared_ptr<Dictionary>& d, long long structId, py::handle values,
+                 py::iterable secret, std::optional<unsigned> version, py::handle key) {
+    UseKey(key);
+    if (version && *version != 1 && *version != 2)
+        throw model::UsageError("version: an IX package is version 1 or 2");
+    Request r = Prepare(d, structId);
+    std::vector<model::Assignment> list = RecordOf(r, values, "values");
+    MarkSecret(r, secret, list);
+    std::string out;
+    {
+        py::gil_scoped_release released;
+        std::shared_lock<std::shared_mutex> lock(d->Lock());
+        out = d->IsIx() ? model::EncodeIx(*d->Loaded().ix, r.structId, version.value_or(0), list)
+                        : model::EncodeLegacy(*d->Loaded().legacy, r.structId, list);
+    }
+    return py::bytes(out);
+}
+
+std::string CookiesOf(py::handle cookies, unsigned cp) {
+    if (cookies.is_none()) return std::string();
+    if (!PyMapping_Check(cookies.ptr()) || !py::hasattr(cookies, "items"))
+        return ToCodePage(cookies, cp, "cookies");
+    std::vector<std::pair<unsigned, std::string>> pairs;
+    for (py::handle item : cookies.attr("items")()) {
+        py::tuple pair = py::reinterpret_borrow<py::tuple>(item);
+        long long id = PyLong_Check(pair[0].ptr()) ? pair[0].cast<long long>() : -1;
+        if (id < 0 || id > 65535)
+            throw model::UsageError("cookies: " + FieldText(pair[0]) + " is not a field ID");
+        pairs.emplace_back(static_cast<unsigned>(id),
+                           ToCodePage(pair[1], cp, "cookie " + std::to_string(id)));
+    }
+    return model::CookieText(pairs);
+}
+
+py::bytes EncodeAnswer(const std::shared_ptr<Dictionary>& d, long long structId,
+                       py::iterable records, long returnCode, py::handle returnText,
+                       std::optional<long> total, py::handle cookies, py::handle nextPage,
+                       py::handle attachment, py::iterable secret, std::optional<unsigned> version,
+                       std::optional<Message*> request, py::handle key) {
+    UseKey(key);
+    Request r = Prepare(d, structId);
+    const unsigned cp = d->UserCodePage();
+    std::vector<std::vector<model::Assignment>> lines;
+    for (py::handle record : records) {
+        std::string what = "record " + std::to_string(lines.size() + 1);
+        lines.push_back(RecordOf(r, record, what.c_str()));
+        MarkSecret(r, secret, lines.back());
+    }
+    model::ReturnLine ret;
+    ret.returnNo = returnCode;
+    ret.errmsg = ToCodePage(returnText, cp, "return_text");
+    ret.total = total.value_or(static_cast<long>(lines.size()));
+    ret.cookies = CookiesOf(cookies, cp);
+    ret.nextPage = ToCodePage(nextPage, cp, "next_page");
+    if (!attachment.is_none()) {
+        ret.hasAttachment = true;
+        ret.attachment = BytesOf(attachment, "attachment");
+    }
+    unsigned long format = 2;
+    if (version) {
+        if (*version != 1 && *version != 2)
+            throw model::UsageError("version: an IX package is version 1 or 2");
+        format = *version;
+    }
+    if (request && *request) format = (*request)->decoded.pkgFormat;
+    std::string out;
+    {
+        py::gil_scoped_release released;
+        std::shared_lock<std::shared_mutex> lock(d->Lock());
+        out = d->IsIx() ? model::EncodeIxAnswer(*d->Loaded().ix, r.structId, format, lines, ret)
+                        : model::EncodeLegacyAnswer(*d->Loaded().legacy, r.structId, lines, ret);
+    }
+    return py::bytes(out);
+}
+
+// ---- Python classes ----
+
+py::dict CookieDict(const Message& m) {
+    py::dict out;
+    for (const auto& [id, value] : model::CookiePairs(m.decoded.cookies))
+        out[py::int_(id)] = ToStr(value, m.columns->codePage);
+    return out;
+}
+
+py::object NextPage(const Message& m) {
+    if (!m.decoded.hasReturn) return py::none();
+    std::string_view mark = m.decoded.nextPage;
+    if (!mark.empty() && mark[0] == 'P') mark.remove_prefix(1);
+    return ToStr(mark, m.columns->codePage);
+}
+
+void AddClasses(py::module_& m) {
+    py::class_<Secret>(m, "Secret",
+                       "A secret value read without the field key: it shows as <secret>.")
+        .def_property_readonly("wire", [](const Secret& s) { return py::bytes(s.wire); },
+                               "The encrypted value as it travels (Base64 text).")
+        .def("__str__", [](const Secret&) { return "<secret>"; })
+        .def("__repr__", [](const Secret&) { return "<secret>"; })
+        .def("__eq__", [](const Secret& a, py::object b) {
+            return py::isinstance<Secret>(b) && b.cast<const Secret&>().wire == a.wire;
+        })
+        .def("__hash__", [](const Secret& s) { return py::hash(py::bytes(s.wire)); });
+
+    py::class_<Column>(m, "Column", "One field of a decoded message.")
+        .def_property_readonly("id", [](const Column& c) { return c.c.id; }, "Field ID.")
+        .def_property_readonly("key", [](const Column& c) { return ToStr(c.c.key, c.codePage); },
+                               "IX: the field's key; '' for none.")
+        .def_property_readonly(
+            "description", [](const Column& c) { return ToStr(c.c.description, c.codePage); },
+            "The field's description; '' when the dictionary has no record of it.")
+        .def("__repr__", [](const Column& c) {
+            return py::str("Column(id={}, key={!r}, description={!r})")
+                .format(c.c.id, ToStr(c.c.key, c.codePage), ToStr(c.c.description, c.codePage));
+        });
+
+    py::class_<Record>(
+        m, "Record",
+        "One record of a message: a read-only mapping from field ID to value. A value is a\n"
+        "str (decoded from the dictionary's code page), None when the record lacks it, or a\n"
+        "Secret. Fields can also be named by IX key or by description (str).")
+        .def("__getitem__",
+             [](const Record& r, py::handle field) -> py::object {
+                 if (PyLong_Check(field.ptr()) || PyUnicode_Check(field.ptr()))
+                     return r.shown[r.Index(field)];
+                 throw py::key_error(py::repr(field));
+             })
+        .def(
+            "get",
+            [](const Record& r, py::handle field, py::object fallback) -> py::object {
+                long i = r.columns->Find(field);
+                return i < 0 ? fallback : py::object(r.shown[static_cast<std::size_t>(i)]);
+            },
+            py::arg("field"), py::arg("default") = py::none(), "The value, or default.")
+        .def("__contains__", [](const Record& r, py::handle field) { return r.columns->Find(field) >= 0; })
+        .def("__len__", [](const Record& r) { return r.values.size(); })
+        .def("__iter__", [](const Record& r) { return py::iter(py::cast(r).attr("keys")()); })
+        .def(
+            "keys",
+            [](const Record& r) {
+                py::list ids;
+                for (const auto& c : r.columns->list) ids.append(c.id);
+                return ids;
+            },
+            "The field IDs, in the message's order.")
+        .def(
+            "values", [](const Record& r) { return py::list(r.shown); },
+            "The values, in the message's order.")
+        .def(
+            "items",
+            [](const Record& r) {
+                py::list out;
+                for (std::size_t i = 0; i < r.values.size(); ++i)
+                    out.append(py::make_tuple(r.columns->list[i].id, r.shown[i]));
+                return out;
+            },
+            "(field ID, value) pairs, in the message's order.")
+        .def(
+            "as_dict",
+            [](const Record& r) {
+                py::dict out;
+                for (std::size_t i = 0; i < r.values.size(); ++i)
+                    out[py::int_(r.columns->list[i].id)] = r.shown[i];
+                return out;
+            },
+            "The record as a dict of field ID to value.")
+        .def(
+            "raw",
+            [](const Record& r, py::handle field) -> py::object {
+                const model::MsgValue& v = r.values[r.Index(field)];
+                if (v.absent) return py::none();
+                return py::bytes(v.bytes);
+            },
+            py::arg("field"),
+            "The value's bytes as the library read them (unescaped, in the dictionary's\n"
+            "code page; a secret read without the key is its wire text); None when absent.")
+        .def(
+            "is_secret",
+            [](const Record& r, py::handle field) { return r.values[r.Index(field)].secret; },
+            py::arg("field"), "Whether the value travelled encrypted.")
+        .def("__repr__", [](const Record& r) {
+            return "Record(" + std::string(py::str(py::cast(r).attr("as_dict")())) + ")";
+        });
+
+    py::class_<Message>(m, "Message",
+                        "A decoded legacy message or IX package; a sequence of its records.")
+        .def_property_readonly("generation",
+                               [](const Message& x) { return x.decoded.ix ? "ix" : "legacy"; })
+        .def_property_readonly("role", [](const Message& x) { return x.decoded.role; },
+                               "'request', 'answer' or 'RS package'.")
+        .def_property_readonly("struct_id", [](const Message& x) { return x.decoded.structId; })
+        .def_property_readonly(
+            "format",
+            [](const Message& x) -> py::object {
+                return x.decoded.ix ? py::object(py::int_(x.decoded.pkgFormat)) : py::none();
+            },
+            "IX: the package's format word (version, type and options); None for legacy.")
+        .def_property_readonly(
+            "package_version",
+            [](const Message& x) -> py::object {
+                return x.decoded.ix ? py::object(py::int_(x.decoded.pkgFormat & 0x0F)) : py::none();
+            },
+            "IX: the package version, 1 or 2; None for legacy.")
+        .def_property_readonly("code_page", [](const Message& x) { return x.columns->codePage; },
+                               "The code page text values were decoded from.")
+        .def_property_readonly(
+            "return_code",
+            [](const Message& x) -> py::object {
+                return x.decoded.hasReturn ? py::object(py::int_(x.decoded.returnNo)) : py::none();
+            },
+            "The return number of an answer; None for a request.")
+        .def_property_readonly(
+            "return_text",
+            [](const Message& x) { return ToStr(x.decoded.errmsg, x.columns->codePage); },
+            "The return (error) text of an answer.")
+        .def_property_readonly("total", [](const Message& x) { return x.decoded.total; },
+                               "The record total an answer states.")
+        .def_property_readonly("cookies", &CookieDict,
+                               "The cookies of an answer as field ID -> value.")
+        .def_property_readonly(
+            "cookies_text",
+            [](const Message& x) { return ToStr(x.decoded.cookies, x.columns->codePage); },
+            "The cookie text as it travels ('1004=0101&...').")
+        .def_property_readonly("next_page", &NextPage,
+                               "The next-page mark of an answer (without its leading 'P'); None "
+                               "for a request.")
+        .def_property_readonly(
+            "attachment",
+            [](const Message& x) -> py::object {
+                return x.decoded.hasAttachment ? py::object(py::bytes(x.decoded.attachment))
+                                               : py::none();
+            },
+            "The attachment's bytes, or None.")
+        .def_property_readonly(
+            "fields",
+            [](const Message& x) {
+                py::list out;
+                for (const auto& c : x.columns->list) out.append(Column{c, x.columns->codePage});
+                return out;
+            },
+            "The message's fields, in order.")
+        .def_property_readonly("records", [](const Message& x) { return x.records; },
+                               "The records, each a Record.")
+        .def_property_readonly("notes", [](const Message& x) { return x.decoded.notes; },
+                               "Things that decode but look wrong.")
+        .def("__len__", [](const Message& x) { return x.records.size(); })
+        .def("__getitem__", [](const Message& x, py::object i) { return x.records[i]; })
+        .def("__iter__", [](const Message& x) { return py::iter(x.records); })
+        .def("__repr__", [](const Message& x) {
+            return "<rovodivur.Message " + std::string(x.decoded.ix ? "IX " : "legacy ") +
+                   x.decoded.role + ", structure " + std::to_string(x.decoded.structId) + ", " +
+                   std::to_string(x.records.size()) + " records>";
+        });
+}
+
+}  // namespace
+
+void AddMessages(py::module_& m) {
+    AddClasses(m);
+    m.def("decode", &Decode, py::arg("data"), py::arg("dictionary"), py::arg("struct") = py::none(),
+          py::arg("key") = py::none(),
+          "Decode a received legacy message or IX package into a Message.\n\n"
+          "struct: the structure ID; required for a legacy message and a version 1 IX\n"
+          "package, read from the package itself for IX version 2.\n"
+          "key: the field key (bytes) to set first; secret values are decrypted once a key\n"
+          "is set, else they read as Secret. Raises rovodivur.Error for bytes that are not\n"
+          "such a message.");
+    m.def("encode", &Encode, py::arg("dictionary"), py::arg("struct"), py::arg("values"),
+          py::arg("secret") = py::tuple(), py::arg("version") = py::none(),
+          py::arg("key") = py::none(),
+          "Encode a request: its bytes (text and NUL) ready to send.\n\n"
+          "values: a mapping of field (ID, or IX key, or legacy description) to value (str,\n"
+          "bytes in the dictionary's code page, or int), or a sequence of values in field\n"
+          "order. secret: the fields whose values travel encrypted (needs a key).\n"
+          "version: IX package version 1 or 2 (default: the library's choice; 2 when a\n"
+          "field is named by key). key: the field key (bytes) to set first.");
+    m.def("encode_answer", &EncodeAnswer, py::arg("dictionary"), py::arg("struct"),
+          py::arg("records"), py::kw_only(), py::arg("return_code") = 0,
+          py::arg("return_text") = "", py::arg("total") = py::none(),
+          py::arg("cookies") = py::none(), py::arg("next_page") = "",
+          py::arg("attachment") = py::none(), py::arg("secret") = py::tuple(),
+          py::arg("version") = py::none(), py::arg("request") = py::none(),
+          py::arg("key") = py::none(),
+          "Encode an answer, the host's side of an exchange: the records (each a mapping or\n"
+          "a sequence, as for encode; a field a record does not set is empty), the return\n"
+          "line (return_code, return_text, total: default the number of records, cookies:\n"
+          "a mapping of field ID to value or the cookie text, next_page), and an attachment\n"
+          "(bytes, at most 65535). IX: the answer takes the format of `request` (a decoded\n"
+          "request Message) or of a plain request of `version` (default 2).");
+}
+
+}  // namespace pymodule
