@@ -69,7 +69,8 @@ model::LoadedDict LoadXmlBytes(const std::string& bytes, model::DictFormat forma
 
 std::shared_ptr<Dictionary> Load(py::object source, std::optional<std::string> kind, bool ix) {
     model::DictFormat format = model::ParseDictFormat(kind.value_or(""));
-    if (PyUnicode_Check(source.ptr()) || py::isinstance(source, py::module_::import("os").attr("PathLike")))
+    if (PyUnicode_Check(source.ptr()) ||
+        py::isinstance(source, py::module_::import("os").attr("PathLike")))
         return std::make_shared<Dictionary>(model::LoadDict(PathOf(source), format, ix));
     std::string bytes = BytesOf(source, "Dictionary.load");
     if (format == model::DictFormat::Xml ||
@@ -132,24 +133,28 @@ void Dictionary::LoadMapper(const std::string& path) {
 
 void AddDictionary(py::module_& m) {
     py::class_<FieldInfo>(m, "Field", "One field record of a dictionary.")
-        .def_property_readonly("id", [](const FieldInfo& f) { return f.f.id; }, "Field ID.")
-        .def_property_readonly("type", [](const FieldInfo& f) { return f.f.type; }, "Type code.")
-        .def_property_readonly("align", [](const FieldInfo& f) { return f.f.align; },
-                               "Alignment code.")
-        .def_property_readonly("width", [](const FieldInfo& f) { return f.f.width; },
-                               "Display width.")
+        .def_property_readonly(
+            "id", [](const FieldInfo& f) { return f.f.id; }, "Field ID.")
+        .def_property_readonly(
+            "type", [](const FieldInfo& f) { return f.f.type; }, "Type code.")
+        .def_property_readonly(
+            "align", [](const FieldInfo& f) { return f.f.align; }, "Alignment code.")
+        .def_property_readonly(
+            "width", [](const FieldInfo& f) { return f.f.width; }, "Display width.")
         .def_property_readonly(
             "description", [](const FieldInfo& f) { return ToStr(f.f.description, f.codePage); },
             "The description (the field's readable name).")
-        .def_property_readonly("description_bytes",
-                               [](const FieldInfo& f) { return py::bytes(f.f.description); },
-                               "The description as the dictionary holds it.")
-        .def_property_readonly("hidden", [](const FieldInfo& f) { return f.f.hidden; },
-                               "Hidden flag.")
-        .def_property_readonly("cache", [](const FieldInfo& f) { return f.f.cache; },
-                               "Cache flag: the value travels from answers to later requests.")
-        .def_property_readonly("struct_id", [](const FieldInfo& f) { return f.f.structId; },
-                               "IX: the structure owning a local field; 0 for a global field.")
+        .def_property_readonly(
+            "description_bytes", [](const FieldInfo& f) { return py::bytes(f.f.description); },
+            "The description as the dictionary holds it.")
+        .def_property_readonly(
+            "hidden", [](const FieldInfo& f) { return f.f.hidden; }, "Hidden flag.")
+        .def_property_readonly(
+            "cache", [](const FieldInfo& f) { return f.f.cache; },
+            "Cache flag: the value travels from answers to later requests.")
+        .def_property_readonly(
+            "struct_id", [](const FieldInfo& f) { return f.f.structId; },
+            "IX: the structure owning a local field; 0 for a global field.")
         .def("__repr__", [](const FieldInfo& f) {
             return py::str("Field(id={}, type={}, align={}, width={}, description={!r})")
                 .format(f.f.id, f.f.type, f.f.align, f.f.width, ToStr(f.f.description, f.codePage));
@@ -170,32 +175,36 @@ void AddDictionary(py::module_& m) {
         .def("load_mapper", &Dictionary::LoadMapper, py::arg("path"),
              py::call_guard<py::gil_scoped_release>(),
              "Load and enable a mapper file; fields and structures then show its view.")
-        .def_property_readonly("generation",
-                               [](const Dictionary& d) { return d.IsIx() ? "ix" : "legacy"; },
-                               "'legacy' or 'ix'.")
-        .def_property_readonly("source", [](const Dictionary& d) { return d.Model().kind; },
-                               "'XML file', 'legacy image' or 'IX image'.")
-        .def_property_readonly("path", [](const Dictionary& d) { return d.Model().path; },
-                               "The file it was loaded from, or '<bytes>'.")
-        .def_property_readonly("version", [](const Dictionary& d) { return d.Model().version; },
-                               "Version: major in the high byte, minor in the low byte.")
-        .def_property_readonly("version_text",
-                               [](const Dictionary& d) { return model::VersionText(d.Model().version); },
-                               "The version as '1.50 (0x0132)'.")
-        .def_property_readonly("build", [](const Dictionary& d) { return d.Model().build; },
-                               "Build number.")
-        .def_property_readonly("data_code_page",
-                               [](const Dictionary& d) { return d.Model().dataCodePage; },
-                               "Code page of texts in messages and images (936 or 950).")
-        .def_property_readonly("user_code_page",
-                               [](const Dictionary& d) { return d.Model().userCodePage; },
-                               "Code page values are handed in and out in.")
-        .def_property_readonly("format_word",
-                               [](const Dictionary& d) { return d.Model().dictFormat; },
-                               "IX: the image format word; 0 for a legacy dictionary.")
-        .def_property_readonly("attributes",
-                               [](const Dictionary& d) { return d.Model().extendAttrib; },
-                               "IX: the extended attributes; 0 for a legacy dictionary.")
+        .def_property_readonly(
+            "generation", [](const Dictionary& d) { return d.IsIx() ? "ix" : "legacy"; },
+            "'legacy' or 'ix'.")
+        .def_property_readonly(
+            "source", [](const Dictionary& d) { return d.Model().kind; },
+            "'XML file', 'legacy image' or 'IX image'.")
+        .def_property_readonly(
+            "path", [](const Dictionary& d) { return d.Model().path; },
+            "The file it was loaded from, or '<bytes>'.")
+        .def_property_readonly(
+            "version", [](const Dictionary& d) { return d.Model().version; },
+            "Version: major in the high byte, minor in the low byte.")
+        .def_property_readonly(
+            "version_text",
+            [](const Dictionary& d) { return model::VersionText(d.Model().version); },
+            "The version as '1.50 (0x0132)'.")
+        .def_property_readonly(
+            "build", [](const Dictionary& d) { return d.Model().build; }, "Build number.")
+        .def_property_readonly(
+            "data_code_page", [](const Dictionary& d) { return d.Model().dataCodePage; },
+            "Code page of texts in messages and images (936 or 950).")
+        .def_property_readonly(
+            "user_code_page", [](const Dictionary& d) { return d.Model().userCodePage; },
+            "Code page values are handed in and out in.")
+        .def_property_readonly(
+            "format_word", [](const Dictionary& d) { return d.Model().dictFormat; },
+            "IX: the image format word; 0 for a legacy dictionary.")
+        .def_property_readonly(
+            "attributes", [](const Dictionary& d) { return d.Model().extendAttrib; },
+            "IX: the extended attributes; 0 for a legacy dictionary.")
         .def_property_readonly("fields", &Fields, "The field records, in the dictionary's order.")
         .def_property_readonly("structures", &Structures,
                                "Structure ID -> tuple of its field IDs, in order.")
@@ -205,9 +214,10 @@ void AddDictionary(py::module_& m) {
         .def("field", &FieldById, py::arg("field_id"), py::arg("struct_id") = 0,
              "The record of a field (struct_id: the owning structure of an IX local field);\n"
              "KeyError when there is none.")
-        .def("to_xml", [](const Dictionary& d) { return Write(d, "xml", 0); },
-             "The dictionary as an XML dictionary file that loads back into the same fields\n"
-             "and structures.")
+        .def(
+            "to_xml", [](const Dictionary& d) { return Write(d, "xml", 0); },
+            "The dictionary as an XML dictionary file that loads back into the same fields\n"
+            "and structures.")
         .def(
             "to_image",
             [](const Dictionary& d, unsigned short formatWord) {

@@ -27,9 +27,9 @@ void AddErrors(py::module_& m) {
         "offset: the byte offset in the received input where reading stopped, or None.",
         PyExc_Exception, nullptr);
     py::tuple bases = py::make_tuple(py::handle(g_error), py::handle(PyExc_ValueError));
-    g_usageError = PyErr_NewExceptionWithDoc(
-        "rovodivur.UsageError", "A call that asks for something the model cannot do.",
-        bases.ptr(), nullptr);
+    g_usageError = PyErr_NewExceptionWithDoc("rovodivur.UsageError",
+                                             "A call that asks for something the model cannot do.",
+                                             bases.ptr(), nullptr);
     py::handle(g_error).attr("offset") = py::none();
     m.add_object("Error", py::handle(g_error));
     m.add_object("UsageError", py::handle(g_usageError));

@@ -11,6 +11,7 @@
 #include "FieldNames.h"
 #include "KeySetting.h"
 #include "Message.h"
+#include "Record.h"
 #include "ModelError.h"
 #include "Text.h"
 
@@ -27,16 +28,18 @@ struct Secret {
     std::string wire;
 };
 
-// The fields of a decoded message, shared by its records: lookups by field ID, and by key or
-// description (in the message's code page).
-struct Columns {
+// What the records of a decoded message refer to: its fields (lookups by field ID, and by
+// key or description in the message's code page) and the values' bytes.
+struct MessageData {
     std::vector<model::MsgColumn> list;
     unsigned codePage = 936;
+    std::vector<std::vector<model::MsgValue>> rows;
     std::unordered_map<unsigned, std::size_t> byId;
     std::unordered_map<std::string, std::size_t> byKey, byDescription;
 
-    Columns(std::vector<model::MsgColumn> columns, unsigned cp)
-        : list(std::move(columns)), codePage(cp) {
+    MessageData(std::vector<model::MsgColumn> columns, unsigned cp,
+                std::vector<std::vector<model::MsgValue>> values)
+        : list(std::move(columns)), codePage(cp), rows(std::move(values)) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             byId.emplace(list[i].id, i);
             if (!list[i].key.empty()) byKey.emplace(list[i].key, i);
@@ -52,8 +55,9 @@ struct Columns {
                 PyErr_Clear();
                 return -1;
             }
+            if (id < 0 || id > 65535) return -1;
             auto it = byId.find(static_cast<unsigned>(id));
-            return it != byId.end() && id >= 0 && id <= 65535 ? static_cast<long>(it->second) : -1;
+            return it != byId.end() ? static_cast<long>(it->second) : -1;
         }
         if (!PyUnicode_Check(field.ptr())) return -1;
         std::string name;
@@ -67,6 +71,13 @@ struct Columns {
             return static_cast<long>(it->second);
         return -1;
     }
+
+    const model::MsgValue& Value(Py_ssize_t row, py::handle field) const {
+        long i = Find(field);
+        if (i < 0 || row < 0 || static_cast<std::size_t>(row) >= rows.size())
+            throw py::key_error(std::string(py::repr(field)));
+        return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(i)];
+    }
 };
 
 struct Column {
@@ -74,37 +85,65 @@ struct Column {
     unsigned codePage = 936;
 };
 
-struct Record {
-    std::shared_ptr<const Columns> columns;
-    std::vector<model::MsgValue> values;
-    py::tuple shown;  // str, None (absent) or Secret per field
-
-    std::size_t Index(py::handle field) const {
-        long i = columns->Find(field);
-        if (i < 0) throw py::key_error(py::repr(field));
-        return static_cast<std::size_t>(i);
-    }
-};
-
 struct Message {
-    model::DecodedMessage decoded;  // without its records, which are `records`
-    std::shared_ptr<const Columns> columns;
+    model::DecodedMessage decoded;  // its records are in `data`
+    std::shared_ptr<MessageData> data;
     py::list records;
 };
 
-py::object Shown(model::MsgValue& v, unsigned codePage) {
+py::object Shown(const model::MsgValue& v, unsigned codePage) {
     if (v.absent) return py::none();
     if (v.hidden) return py::cast(Secret{v.bytes});
     return ToStr(v.bytes, codePage);
 }
 
-Record MakeRecord(const std::shared_ptr<const Columns>& columns,
-                  std::vector<model::MsgValue> values) {
-    py::tuple shown(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i)
-        PyTuple_SET_ITEM(shown.ptr(), static_cast<Py_ssize_t>(i),
-                         Shown(values[i], columns->codePage).release().ptr());
-    return Record{columns, std::move(values), std::move(shown)};
+// Equal values of one field share one str: answers repeat codes, sides and states from
+// record to record. A field whose values mostly differ stops being looked up.
+class ColumnMemo {
+public:
+    py::object Shown(const model::MsgValue& v, unsigned codePage) {
+        if (!m_active || v.absent || v.hidden) return pymodule::Shown(v, codePage);
+        ++m_lookups;
+        auto it = m_seen.find(v.bytes);
+        if (it != m_seen.end()) return py::reinterpret_borrow<py::object>(it->second);
+        py::object shown = pymodule::Shown(v, codePage);
+        m_seen.emplace(v.bytes, shown.ptr());  // the records keep it alive
+        if (m_lookups == kTrial && m_seen.size() * 2 > m_lookups) {
+            m_active = false;
+            m_seen.clear();
+        }
+        return shown;
+    }
+
+private:
+    static constexpr std::size_t kTrial = 256;
+    bool m_active = true;
+    std::size_t m_lookups = 0;
+    std::unordered_map<std::string_view, PyObject*> m_seen;
+};
+
+// The records as dicts of field ID -> shown value; the ID objects are shared by all records.
+py::list MakeRecords(const std::shared_ptr<MessageData>& data) {
+    py::object owner = py::cast(data);
+    std::vector<py::object> ids;
+    for (const auto& c : data->list) ids.push_back(py::int_(c.id));
+    std::vector<ColumnMemo> memos(ids.size());
+    py::list records(data->rows.size());
+    for (std::size_t r = 0; r < data->rows.size(); ++r) {
+        py::object record = NewRecord(owner, static_cast<Py_ssize_t>(r));
+        std::vector<model::MsgValue>& values = data->rows[r];
+        for (std::size_t i = 0; i < values.size() && i < ids.size(); ++i) {
+            py::object shown = memos[i].Shown(values[i], data->codePage);
+            if (PyDict_SetItem(record.ptr(), ids[i].ptr(), shown.ptr()) != 0)
+                throw py::error_already_set();
+        }
+        // Like a dict of plain values, a record holds no container, so it can be part of no
+        // cycle and need not be tracked by the collector; storing a container in it tracks
+        // it again, as for every dict.
+        PyObject_GC_UnTrack(record.ptr());
+        PyList_SET_ITEM(records.ptr(), static_cast<Py_ssize_t>(r), record.release().ptr());
+    }
+    return records;
 }
 
 unsigned short StructId(long long id, const char* what) {
@@ -131,9 +170,9 @@ Message Decode(py::handle data, const std::shared_ptr<Dictionary>& d,
                             : model::DecodeLegacy(*d->Loaded().legacy, id, std::move(bytes), s);
     }
     Message m;
-    m.columns = std::make_shared<const Columns>(decoded.columns, d->UserCodePage());
-    for (auto& values : decoded.records)
-        m.records.append(py::cast(MakeRecord(m.columns, std::move(values))));
+    m.data = std::make_shared<MessageData>(decoded.columns, d->UserCodePage(),
+                                           std::move(decoded.records));
+    m.records = MakeRecords(m.data);
     decoded.records.clear();
     m.decoded = std::move(decoded);
     return m;
@@ -145,6 +184,10 @@ struct Request {
     std::shared_ptr<Dictionary> dict;
     unsigned short structId = 0;
     model::StructFields fields;
+    // The fields named so far: Python field object -> index into `named`, so that the
+    // records of an answer resolve each name once.
+    py::dict seen;
+    std::vector<std::pair<unsigned short, std::string>> named;  // ID (0: IX key) and name
 };
 
 std::string FieldText(py::handle field) {
@@ -152,67 +195,89 @@ std::string FieldText(py::handle field) {
                                         : std::string(py::str(py::repr(field)));
 }
 
-// One value named by field ID (int) or by key (IX) or description (legacy) (str).
-model::Assignment Named(const Request& r, py::handle field, py::handle value) {
-    const unsigned cp = r.dict->UserCodePage();
-    model::Assignment a;
+// The ID and name of a field named by ID (int), or by key (IX) or description (legacy) (str).
+const std::pair<unsigned short, std::string>& Resolve(Request& r, py::handle field) {
+    if (PyObject* hit = PyDict_GetItemWithError(r.seen.ptr(), field.ptr()))
+        return r.named[PyLong_AsSize_t(hit)];
+    if (PyErr_Occurred()) throw py::error_already_set();
     std::string shown = FieldText(field);
     std::string name;
     if (PyLong_Check(field.ptr()) && !PyBool_Check(field.ptr()))
         name = shown;
     else if (PyUnicode_Check(field.ptr()))
-        name = ToCodePage(field, cp, "field " + shown);
+        name = ToCodePage(field, r.dict->UserCodePage(), "field " + shown);
     else
-        throw model::UsageError("field " + shown + ": name a field by ID (int) or by key or "
-                                "description (str)");
-    a.id = model::ResolveField(name, shown, r.fields, r.dict->IsIx(), r.structId,
-                               "field " + shown);
-    a.field = a.id ? shown : name;
-    a.value = ToCodePage(value, cp, "field " + shown);
-    return a;
+        throw model::UsageError("field " + shown +
+                                ": name a field by ID (int) or by key or description (str)");
+    unsigned short id =
+        model::ResolveField(name, shown, r.fields, r.dict->IsIx(), r.structId, "field " + shown);
+    r.named.emplace_back(id, id ? shown : name);
+    if (PyDict_SetItem(r.seen.ptr(), field.ptr(), py::int_(r.named.size() - 1).ptr()) != 0)
+        throw py::error_already_set();
+    return r.named.back();
+}
+
+// A value as bytes in the code page; ASCII text is the same in every code page.
+std::string ValueBytes(py::handle value, unsigned codePage, const std::string& field) {
+    if (PyUnicode_Check(value.ptr()) && PyUnicode_IS_ASCII(value.ptr()))
+        return std::string(static_cast<const char*>(PyUnicode_DATA(value.ptr())),
+                           static_cast<std::size_t>(PyUnicode_GET_LENGTH(value.ptr())));
+    return ToCodePage(value, codePage, "field " + field);
 }
 
 // A record as a mapping (field -> value) or as a sequence of values in field order.
-std::vector<model::Assignment> RecordOf(const Request& r, py::handle record, const char* what) {
+// `what` names the record in errors.
+template <class What>
+std::vector<model::Assignment> RecordOf(Request& r, py::handle record, What what) {
+    const unsigned cp = r.dict->UserCodePage();
     std::vector<model::Assignment> list;
-    if (PyMapping_Check(record.ptr()) && py::hasattr(record, "items")) {
-        for (py::handle item : record.attr("items")()) {
-            py::tuple pair = py::reinterpret_borrow<py::tuple>(item);
-            list.push_back(Named(r, pair[0], pair[1]));
+    if (PyDict_Check(record.ptr()) ||
+        (PyMapping_Check(record.ptr()) && py::hasattr(record, "items"))) {
+        py::dict items = PyDict_Check(record.ptr()) ? py::reinterpret_borrow<py::dict>(record)
+                                                    : py::dict(record.attr("items")());
+        list.reserve(items.size());
+        for (auto [field, value] : items) {
+            const auto& [id, name] = Resolve(r, field);
+            model::Assignment& a = list.emplace_back();
+            a.id = id;
+            a.field = name;
+            a.value = ValueBytes(value, cp, name);
         }
         return list;
     }
     if (PyUnicode_Check(record.ptr()) || PyBytes_Check(record.ptr()) ||
         !py::isinstance<py::sequence>(record))
-        throw model::UsageError(std::string(what) +
+        throw model::UsageError(what() +
                                 ": give a mapping of field to value, or a sequence of values "
                                 "in field order");
     py::sequence values = py::reinterpret_borrow<py::sequence>(record);
     if (values.size() > r.fields.ids.size())
-        throw model::UsageError(std::string(what) + ": " + std::to_string(values.size()) +
+        throw model::UsageError(what() + ": " + std::to_string(values.size()) +
                                 " values, structure " + std::to_string(r.structId) + " has " +
                                 std::to_string(r.fields.ids.size()) + " fields");
+    list.reserve(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
-        model::Assignment a;
+        model::Assignment& a = list.emplace_back();
         a.id = r.fields.ids[i];
         a.field = std::to_string(a.id);
-        a.value = ToCodePage(values[i], r.dict->UserCodePage(), "field " + a.field);
-        list.push_back(std::move(a));
+        a.value = ValueBytes(values[i], cp, a.field);
     }
     return list;
 }
 
-void MarkSecret(const Request& r, py::iterable secret, std::vector<model::Assignment>& list) {
-    for (py::handle field : secret) {
-        std::string shown = FieldText(field);
-        std::string name = PyUnicode_Check(field.ptr())
-                               ? ToCodePage(field, r.dict->UserCodePage(), "secret " + shown)
-                               : shown;
-        unsigned short id = model::ResolveField(name, shown, r.fields, r.dict->IsIx(),
-                                                r.structId, "secret " + shown);
+using Named = std::vector<std::pair<unsigned short, std::string>>;
+
+// The fields whose values travel encrypted, resolved once.
+Named SecretFields(Request& r, py::iterable secret) {
+    Named fields;
+    for (py::handle field : secret) fields.push_back(Resolve(r, field));
+    return fields;
+}
+
+void MarkSecret(const Named& secret, std::vector<model::Assignment>& list) {
+    for (const auto& [id, name] : secret)
         for (model::Assignment& a : list)
             if ((id && a.id == id) || (!id && a.field == name)) a.secret = true;
-    }
 }
 
 Request Prepare(const std::shared_ptr<Dictionary>& d, long long structId) {
@@ -230,8 +295,8 @@ py::bytes Encode(const std::shared_ptr<Dictionary>& d, long long structId, py::h
     if (version && *version != 1 && *version != 2)
         throw model::UsageError("version: an IX package is version 1 or 2");
     Request r = Prepare(d, structId);
-    std::vector<model::Assignment> list = RecordOf(r, values, "values");
-    MarkSecret(r, secret, list);
+    std::vector<model::Assignment> list = RecordOf(r, values, [] { return std::string("values"); });
+    MarkSecret(SecretFields(r, secret), list);
     std::string out;
     {
         py::gil_scoped_release released;
@@ -266,11 +331,14 @@ py::bytes EncodeAnswer(const std::shared_ptr<Dictionary>& d, long long structId,
     UseKey(key);
     Request r = Prepare(d, structId);
     const unsigned cp = d->UserCodePage();
+    const Named secretFields = SecretFields(r, secret);
     std::vector<std::vector<model::Assignment>> lines;
+    if (PyList_Check(records.ptr()))
+        lines.reserve(static_cast<std::size_t>(PyList_GET_SIZE(records.ptr())));
     for (py::handle record : records) {
-        std::string what = "record " + std::to_string(lines.size() + 1);
-        lines.push_back(RecordOf(r, record, what.c_str()));
-        MarkSecret(r, secret, lines.back());
+        const std::size_t n = lines.size() + 1;
+        lines.push_back(RecordOf(r, record, [n] { return "record " + std::to_string(n); }));
+        MarkSecret(secretFields, lines.back());
     }
     model::ReturnLine ret;
     ret.returnNo = returnCode;
@@ -304,7 +372,7 @@ py::bytes EncodeAnswer(const std::shared_ptr<Dictionary>& d, long long structId,
 py::dict CookieDict(const Message& m) {
     py::dict out;
     for (const auto& [id, value] : model::CookiePairs(m.decoded.cookies))
-        out[py::int_(id)] = ToStr(value, m.columns->codePage);
+        out[py::int_(id)] = ToStr(value, m.data->codePage);
     return out;
 }
 
@@ -312,25 +380,29 @@ py::object NextPage(const Message& m) {
     if (!m.decoded.hasReturn) return py::none();
     std::string_view mark = m.decoded.nextPage;
     if (!mark.empty() && mark[0] == 'P') mark.remove_prefix(1);
-    return ToStr(mark, m.columns->codePage);
+    return ToStr(mark, m.data->codePage);
 }
 
 void AddClasses(py::module_& m) {
     py::class_<Secret>(m, "Secret",
                        "A secret value read without the field key: it shows as <secret>.")
-        .def_property_readonly("wire", [](const Secret& s) { return py::bytes(s.wire); },
-                               "The encrypted value as it travels (Base64 text).")
+        .def_property_readonly(
+            "wire", [](const Secret& s) { return py::bytes(s.wire); },
+            "The encrypted value as it travels (Base64 text).")
         .def("__str__", [](const Secret&) { return "<secret>"; })
         .def("__repr__", [](const Secret&) { return "<secret>"; })
-        .def("__eq__", [](const Secret& a, py::object b) {
-            return py::isinstance<Secret>(b) && b.cast<const Secret&>().wire == a.wire;
-        })
+        .def("__eq__",
+             [](const Secret& a, py::object b) {
+                 return py::isinstance<Secret>(b) && b.cast<const Secret&>().wire == a.wire;
+             })
         .def("__hash__", [](const Secret& s) { return py::hash(py::bytes(s.wire)); });
 
     py::class_<Column>(m, "Column", "One field of a decoded message.")
-        .def_property_readonly("id", [](const Column& c) { return c.c.id; }, "Field ID.")
-        .def_property_readonly("key", [](const Column& c) { return ToStr(c.c.key, c.codePage); },
-                               "IX: the field's key; '' for none.")
+        .def_property_readonly(
+            "id", [](const Column& c) { return c.c.id; }, "Field ID.")
+        .def_property_readonly(
+            "key", [](const Column& c) { return ToStr(c.c.key, c.codePage); },
+            "IX: the field's key; '' for none.")
         .def_property_readonly(
             "description", [](const Column& c) { return ToStr(c.c.description, c.codePage); },
             "The field's description; '' when the dictionary has no record of it.")
@@ -339,80 +411,30 @@ void AddClasses(py::module_& m) {
                 .format(c.c.id, ToStr(c.c.key, c.codePage), ToStr(c.c.description, c.codePage));
         });
 
-    py::class_<Record>(
-        m, "Record",
-        "One record of a message: a read-only mapping from field ID to value. A value is a\n"
-        "str (decoded from the dictionary's code page), None when the record lacks it, or a\n"
-        "Secret. Fields can also be named by IX key or by description (str).")
-        .def("__getitem__",
-             [](const Record& r, py::handle field) -> py::object {
-                 if (PyLong_Check(field.ptr()) || PyUnicode_Check(field.ptr()))
-                     return r.shown[r.Index(field)];
-                 throw py::key_error(py::repr(field));
+    py::class_<MessageData, std::shared_ptr<MessageData>>(m, "_MessageData",
+                                                          "What the records of a message refer to.")
+        .def("_field_id",
+             [](const MessageData& d, py::handle name) -> py::object {
+                 long i = d.Find(name);
+                 return i < 0 ? py::none()
+                              : py::object(py::int_(d.list[static_cast<std::size_t>(i)].id));
              })
-        .def(
-            "get",
-            [](const Record& r, py::handle field, py::object fallback) -> py::object {
-                long i = r.columns->Find(field);
-                return i < 0 ? fallback : py::object(r.shown[static_cast<std::size_t>(i)]);
-            },
-            py::arg("field"), py::arg("default") = py::none(), "The value, or default.")
-        .def("__contains__", [](const Record& r, py::handle field) { return r.columns->Find(field) >= 0; })
-        .def("__len__", [](const Record& r) { return r.values.size(); })
-        .def("__iter__", [](const Record& r) { return py::iter(py::cast(r).attr("keys")()); })
-        .def(
-            "keys",
-            [](const Record& r) {
-                py::list ids;
-                for (const auto& c : r.columns->list) ids.append(c.id);
-                return ids;
-            },
-            "The field IDs, in the message's order.")
-        .def(
-            "values", [](const Record& r) { return py::list(r.shown); },
-            "The values, in the message's order.")
-        .def(
-            "items",
-            [](const Record& r) {
-                py::list out;
-                for (std::size_t i = 0; i < r.values.size(); ++i)
-                    out.append(py::make_tuple(r.columns->list[i].id, r.shown[i]));
-                return out;
-            },
-            "(field ID, value) pairs, in the message's order.")
-        .def(
-            "as_dict",
-            [](const Record& r) {
-                py::dict out;
-                for (std::size_t i = 0; i < r.values.size(); ++i)
-                    out[py::int_(r.columns->list[i].id)] = r.shown[i];
-                return out;
-            },
-            "The record as a dict of field ID to value.")
-        .def(
-            "raw",
-            [](const Record& r, py::handle field) -> py::object {
-                const model::MsgValue& v = r.values[r.Index(field)];
-                if (v.absent) return py::none();
-                return py::bytes(v.bytes);
-            },
-            py::arg("field"),
-            "The value's bytes as the library read them (unescaped, in the dictionary's\n"
-            "code page; a secret read without the key is its wire text); None when absent.")
-        .def(
-            "is_secret",
-            [](const Record& r, py::handle field) { return r.values[r.Index(field)].secret; },
-            py::arg("field"), "Whether the value travelled encrypted.")
-        .def("__repr__", [](const Record& r) {
-            return "Record(" + std::string(py::str(py::cast(r).attr("as_dict")())) + ")";
+        .def("_raw",
+             [](const MessageData& d, Py_ssize_t row, py::handle field) -> py::object {
+                 const model::MsgValue& v = d.Value(row, field);
+                 return v.absent ? py::none() : py::object(py::bytes(v.bytes));
+             })
+        .def("_is_secret", [](const MessageData& d, Py_ssize_t row, py::handle field) {
+            return d.Value(row, field).secret;
         });
 
     py::class_<Message>(m, "Message",
                         "A decoded legacy message or IX package; a sequence of its records.")
         .def_property_readonly("generation",
                                [](const Message& x) { return x.decoded.ix ? "ix" : "legacy"; })
-        .def_property_readonly("role", [](const Message& x) { return x.decoded.role; },
-                               "'request', 'answer' or 'RS package'.")
+        .def_property_readonly(
+            "role", [](const Message& x) { return x.decoded.role; },
+            "'request', 'answer' or 'RS package'.")
         .def_property_readonly("struct_id", [](const Message& x) { return x.decoded.structId; })
         .def_property_readonly(
             "format",
@@ -426,8 +448,9 @@ void AddClasses(py::module_& m) {
                 return x.decoded.ix ? py::object(py::int_(x.decoded.pkgFormat & 0x0F)) : py::none();
             },
             "IX: the package version, 1 or 2; None for legacy.")
-        .def_property_readonly("code_page", [](const Message& x) { return x.columns->codePage; },
-                               "The code page text values were decoded from.")
+        .def_property_readonly(
+            "code_page", [](const Message& x) { return x.data->codePage; },
+            "The code page text values were decoded from.")
         .def_property_readonly(
             "return_code",
             [](const Message& x) -> py::object {
@@ -436,15 +459,16 @@ void AddClasses(py::module_& m) {
             "The return number of an answer; None for a request.")
         .def_property_readonly(
             "return_text",
-            [](const Message& x) { return ToStr(x.decoded.errmsg, x.columns->codePage); },
+            [](const Message& x) { return ToStr(x.decoded.errmsg, x.data->codePage); },
             "The return (error) text of an answer.")
-        .def_property_readonly("total", [](const Message& x) { return x.decoded.total; },
-                               "The record total an answer states.")
+        .def_property_readonly(
+            "total", [](const Message& x) { return x.decoded.total; },
+            "The record total an answer states.")
         .def_property_readonly("cookies", &CookieDict,
                                "The cookies of an answer as field ID -> value.")
         .def_property_readonly(
             "cookies_text",
-            [](const Message& x) { return ToStr(x.decoded.cookies, x.columns->codePage); },
+            [](const Message& x) { return ToStr(x.decoded.cookies, x.data->codePage); },
             "The cookie text as it travels ('1004=0101&...').")
         .def_property_readonly("next_page", &NextPage,
                                "The next-page mark of an answer (without its leading 'P'); None "
@@ -460,14 +484,15 @@ void AddClasses(py::module_& m) {
             "fields",
             [](const Message& x) {
                 py::list out;
-                for (const auto& c : x.columns->list) out.append(Column{c, x.columns->codePage});
+                for (const auto& c : x.data->list) out.append(Column{c, x.data->codePage});
                 return out;
             },
             "The message's fields, in order.")
-        .def_property_readonly("records", [](const Message& x) { return x.records; },
-                               "The records, each a Record.")
-        .def_property_readonly("notes", [](const Message& x) { return x.decoded.notes; },
-                               "Things that decode but look wrong.")
+        .def_property_readonly(
+            "records", [](const Message& x) { return x.records; }, "The records, each a Record.")
+        .def_property_readonly(
+            "notes", [](const Message& x) { return x.decoded.notes; },
+            "Things that decode but look wrong.")
         .def("__len__", [](const Message& x) { return x.records.size(); })
         .def("__getitem__", [](const Message& x, py::object i) { return x.records[i]; })
         .def("__iter__", [](const Message& x) { return py::iter(x.records); })

@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "KeySetting.h"
 #include "Messages.h"
+#include "Record.h"
 #include "ROVodiVur.h"
 #include "ValueCodecs.h"
 
@@ -29,6 +30,7 @@ PYBIND11_MODULE(_rovodivur, m) {
     pymodule::AddErrors(m);
     pymodule::AddFieldKey(m);
     pymodule::AddDictionary(m);
+    pymodule::AddRecordType(m);
     pymodule::AddMessages(m);
     pymodule::AddCodecs(m);
 }

@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include <unordered_map>
+
 #include "ModelError.h"
 
 namespace py = pybind11;
@@ -12,6 +14,33 @@ bool IsAscii(std::string_view bytes) {
     for (char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
     return true;
+}
+
+// The codec's encode or decode function, looked up once per code page (a lookup by name
+// costs more than converting a short value).
+PyObject* CodecFunction(unsigned codePage, bool encode) {
+    static std::unordered_map<unsigned, PyObject*> functions[2];
+    auto& cache = functions[encode ? 1 : 0];
+    auto it = cache.find(codePage);
+    if (it != cache.end()) return it->second;
+    PyObject* f =
+        encode ? PyCodec_Encoder(CodecName(codePage)) : PyCodec_Decoder(CodecName(codePage));
+    if (!f) throw py::error_already_set();
+    cache.emplace(codePage, f);
+    return f;
+}
+
+// The first item of what the codec function returns for the value; null with the Python
+// error set when it fails.
+py::object Convert(PyObject* value, unsigned codePage, bool encode) {
+    // Received bytes that do not decode still show; a text to send must encode exactly.
+    static PyObject* const replace = PyUnicode_InternFromString("replace");
+    static PyObject* const strict = PyUnicode_InternFromString("strict");
+    PyObject* args[] = {value, encode ? strict : replace};
+    py::object result = py::reinterpret_steal<py::object>(
+        PyObject_Vectorcall(CodecFunction(codePage, encode), args, 2, nullptr));
+    if (!result) return result;
+    return py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(result.ptr(), 0));
 }
 
 }  // namespace
@@ -32,25 +61,29 @@ const char* CodecName(unsigned codePage) {
 
 py::str ToStr(std::string_view bytes, unsigned codePage) {
     // Most values are digits and codes: ASCII is the same in every code page and quickest.
-    PyObject* s = IsAscii(bytes)
-                      ? PyUnicode_DecodeASCII(bytes.data(), static_cast<Py_ssize_t>(bytes.size()),
-                                              nullptr)
-                      : PyUnicode_Decode(bytes.data(), static_cast<Py_ssize_t>(bytes.size()),
-                                         CodecName(codePage), "replace");
+    const auto size = static_cast<Py_ssize_t>(bytes.size());
+    if (IsAscii(bytes)) {
+        PyObject* s = PyUnicode_DecodeASCII(bytes.data(), size, nullptr);
+        if (!s) throw py::error_already_set();
+        return py::reinterpret_steal<py::str>(s);
+    }
+    py::object raw =
+        py::reinterpret_steal<py::object>(PyBytes_FromStringAndSize(bytes.data(), size));
+    if (!raw) throw py::error_already_set();
+    py::object s = Convert(raw.ptr(), codePage, false);
     if (!s) throw py::error_already_set();
-    return py::reinterpret_steal<py::str>(s);
+    return py::reinterpret_borrow<py::str>(s);
 }
 
 std::string ToCodePage(py::handle value, unsigned codePage, const std::string& what) {
     if (PyUnicode_Check(value.ptr())) {
-        PyObject* b = PyUnicode_AsEncodedString(value.ptr(), CodecName(codePage), "strict");
+        py::object b = Convert(value.ptr(), codePage, true);
         if (!b) {
             PyErr_Clear();
             throw model::Error(what + ": the text holds a character code page " +
                                std::to_string(codePage) + " lacks");
         }
-        py::bytes bytes = py::reinterpret_steal<py::bytes>(b);
-        return std::string(bytes);
+        return std::string(py::bytes(b));
     }
     if (PyBool_Check(value.ptr()))
         throw model::Error(what + ": give a str, bytes or int value, not a bool");

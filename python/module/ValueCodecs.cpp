@@ -26,32 +26,44 @@ py::bytes Apply(py::handle data, const char* name, Run run) {
 void AddCodecs(py::module_& m) {
     auto def = [&m](const char* name, auto run, const char* doc) {
         m.def(
-            name, [name, run](py::handle data) { return Apply(data, name, run); },
-            py::arg("data"), doc);
+            name, [name, run](py::handle data) { return Apply(data, name, run); }, py::arg("data"),
+            doc);
     };
-    def("escape", [](std::string in, const std::string& w) { return model::Escape(in, w); },
+    def(
+        "escape", [](std::string in, const std::string& w) { return model::Escape(in, w); },
         "The escape codec: separators, line ends and backslashes as backslash escapes.");
-    def("unescape",
+    def(
+        "unescape",
         [](std::string in, const std::string& w) { return model::Unescape(std::move(in), w); },
         "The inverse of escape; rovodivur.Error (with offset) for an invalid escape.");
-    def("base64_encode",
+    def(
+        "base64_encode",
         [](std::string in, const std::string& w) { return model::ToBase64(in, w); },
         "Base64 as the library writes it.");
-    def("base64_decode",
+    def(
+        "base64_decode",
         [](std::string in, const std::string& w) { return model::FromBase64(in, w); },
         "The inverse of base64_encode (blanks and line breaks skipped); rovodivur.Error\n"
         "(with offset) for malformed input.");
-    def("encode_4x", [](std::string in, const std::string& w) { return model::To4X(in, w); },
+    def(
+        "encode_4x", [](std::string in, const std::string& w) { return model::To4X(in, w); },
         "The 4X digit codec: three decimal digits per byte; text only (no NUL byte).");
-    def("decode_4x",
+    def(
+        "decode_4x",
         [](std::string in, const std::string& w) { return model::From4X(std::move(in), w); },
         "The inverse of encode_4x; rovodivur.Error (with offset) for anything but whole\n"
         "3-digit groups.");
-    def("gbk_to_big5",
-        [](std::string in, const std::string& w) { return model::ConvertCodePage(in, 936, 950, w); },
+    def(
+        "gbk_to_big5",
+        [](std::string in, const std::string& w) {
+            return model::ConvertCodePage(in, 936, 950, w);
+        },
         "GBK (code page 936, simplified) text as Big5 (950, traditional).");
-    def("big5_to_gbk",
-        [](std::string in, const std::string& w) { return model::ConvertCodePage(in, 950, 936, w); },
+    def(
+        "big5_to_gbk",
+        [](std::string in, const std::string& w) {
+            return model::ConvertCodePage(in, 950, 936, w);
+        },
         "Big5 (code page 950, traditional) text as GBK (936, simplified).");
 }
 

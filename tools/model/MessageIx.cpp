@@ -78,8 +78,8 @@ DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string byte
         m.records.push_back(ReadRecord(
             m.columns.size(),
             [&](std::size_t e, bool secret, char* area, unsigned short size) {
-                return pkg.GetItemValue(static_cast<unsigned short>(e), area, size,
-                                        secret ? 1 : 0, ULONG_MAX);
+                return pkg.GetItemValue(static_cast<unsigned short>(e), area, size, secret ? 1 : 0,
+                                        ULONG_MAX);
             },
             s));
         if (pkg.MoveNext() != 1) break;

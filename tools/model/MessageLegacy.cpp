@@ -66,8 +66,8 @@ DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string
         m.records.push_back(ReadRecord(
             m.columns.size(),
             [&](std::size_t i, bool secret, char* area, unsigned short size) {
-                return msg.GetItemValue(static_cast<unsigned short>(i), area, size,
-                                        secret ? 1 : 0, offset);
+                return msg.GetItemValue(static_cast<unsigned short>(i), area, size, secret ? 1 : 0,
+                                        offset);
             },
             s));
         offset = next;

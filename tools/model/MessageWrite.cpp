@@ -57,6 +57,7 @@ const char* NoNul(const std::string& text, const std::string& what) {
 }
 
 const char* ValueText(const Assignment& a) {
+    if (a.value.find('\0') == std::string::npos) return a.value.c_str();
     return NoNul(a.value, "field " + a.field);
 }
 

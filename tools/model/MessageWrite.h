@@ -47,15 +47,15 @@ void WriteAnswer(Message& msg, const std::vector<MsgColumn>& columns, unsigned s
                  int (Message::*withAttachment)(long, const char*, long, const char*, long,
                                                 const char*, unsigned char*, unsigned short),
                  Refused refused) {
+    auto where = [](std::size_t r) { return "record " + std::to_string(r + 1); };
     for (std::size_t r = 0; r < records.size(); ++r) {
-        const std::string where = "record " + std::to_string(r + 1);
         std::vector<const Assignment*> values = InFieldOrder(columns, records[r], structId);
         for (std::size_t i = 0; i < values.size(); ++i) {
             const Assignment* a = values[i];
             if (msg.AddItemValue(a ? a->value.c_str() : "", a && a->secret ? 1 : 0) != 1)
-                refused(where + ", field " + std::to_string(columns[i].id) + ": ");
+                refused(where(r) + ", field " + std::to_string(columns[i].id) + ": ");
         }
-        if (endLine(msg) != 1) refused(where + ": ");
+        if (endLine(msg) != 1) refused(where(r) + ": ");
     }
     const char* errmsg = NoNul(ret.errmsg, "the return text");
     const char* nextPage = NoNul(ret.nextPage, "the next-page mark");
