@@ -180,6 +180,13 @@ Message Decode(py::handle data, const std::shared_ptr<Dictionary>& d,
 
 // ---- Writing ----
 
+// A field as a value names it: its ID (0: an IX key), its name, and the key an IX request
+// declares for it.
+struct NamedField {
+    unsigned short id = 0;
+    std::string name, key;
+};
+
 struct Request {
     std::shared_ptr<Dictionary> dict;
     unsigned short structId = 0;
@@ -187,7 +194,7 @@ struct Request {
     // The fields named so far: Python field object -> index into `named`, so that the
     // records of an answer resolve each name once.
     py::dict seen;
-    std::vector<std::pair<unsigned short, std::string>> named;  // ID (0: IX key) and name
+    std::vector<NamedField> named;
 };
 
 std::string FieldText(py::handle field) {
@@ -195,23 +202,34 @@ std::string FieldText(py::handle field) {
                                         : std::string(py::str(py::repr(field)));
 }
 
-// The ID and name of a field named by ID (int), or by key (IX) or description (legacy) (str).
-const std::pair<unsigned short, std::string>& Resolve(Request& r, py::handle field) {
+// A field named by ID (int), by key (IX) or description (legacy) (str), or (IX requests) by
+// an (ID, key) pair that declares the key for the field.
+const NamedField& Resolve(Request& r, py::handle field) {
     if (PyObject* hit = PyDict_GetItemWithError(r.seen.ptr(), field.ptr()))
         return r.named[PyLong_AsSize_t(hit)];
     if (PyErr_Occurred()) throw py::error_already_set();
+    const unsigned cp = r.dict->UserCodePage();
     std::string shown = FieldText(field);
-    std::string name;
-    if (PyLong_Check(field.ptr()) && !PyBool_Check(field.ptr()))
-        name = shown;
-    else if (PyUnicode_Check(field.ptr()))
-        name = ToCodePage(field, r.dict->UserCodePage(), "field " + shown);
+    NamedField f;
+    py::handle named = field;
+    if (PyTuple_Check(field.ptr()) && PyTuple_GET_SIZE(field.ptr()) == 2 && r.dict->IsIx() &&
+        PyLong_Check(PyTuple_GET_ITEM(field.ptr(), 0)) &&
+        PyUnicode_Check(PyTuple_GET_ITEM(field.ptr(), 1))) {
+        named = PyTuple_GET_ITEM(field.ptr(), 0);
+        f.key = ToCodePage(PyTuple_GET_ITEM(field.ptr(), 1), cp, "field " + shown);
+    }
+    if (PyLong_Check(named.ptr()) && !PyBool_Check(named.ptr()))
+        f.name = std::string(py::str(named));
+    else if (PyUnicode_Check(named.ptr()))
+        f.name = ToCodePage(named, cp, "field " + shown);
     else
         throw model::UsageError("field " + shown +
-                                ": name a field by ID (int) or by key or description (str)");
-    unsigned short id =
-        model::ResolveField(name, shown, r.fields, r.dict->IsIx(), r.structId, "field " + shown);
-    r.named.emplace_back(id, id ? shown : name);
+                                ": name a field by ID (int), by key or description (str), or "
+                                "(IX) by an (ID, key) pair");
+    f.id =
+        model::ResolveField(f.name, shown, r.fields, r.dict->IsIx(), r.structId, "field " + shown);
+    if (f.id) f.name = shown;
+    r.named.push_back(std::move(f));
     if (PyDict_SetItem(r.seen.ptr(), field.ptr(), py::int_(r.named.size() - 1).ptr()) != 0)
         throw py::error_already_set();
     return r.named.back();
@@ -237,11 +255,13 @@ std::vector<model::Assignment> RecordOf(Request& r, py::handle record, What what
                                                     : py::dict(record.attr("items")());
         list.reserve(items.size());
         for (auto [field, value] : items) {
-            const auto& [id, name] = Resolve(r, field);
+            if (value.is_none()) continue;
+            const NamedField& f = Resolve(r, field);
             model::Assignment& a = list.emplace_back();
-            a.id = id;
-            a.field = name;
-            a.value = ValueBytes(value, cp, name);
+            a.id = f.id;
+            a.field = f.name;
+            a.key = f.key;
+            a.value = ValueBytes(value, cp, f.name);
         }
         return list;
     }
@@ -257,6 +277,7 @@ std::vector<model::Assignment> RecordOf(Request& r, py::handle record, What what
                                 std::to_string(r.fields.ids.size()) + " fields");
     list.reserve(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i].is_none()) continue;
         model::Assignment& a = list.emplace_back();
         a.id = r.fields.ids[i];
         a.field = std::to_string(a.id);
@@ -265,19 +286,17 @@ std::vector<model::Assignment> RecordOf(Request& r, py::handle record, What what
     return list;
 }
 
-using Named = std::vector<std::pair<unsigned short, std::string>>;
-
 // The fields whose values travel encrypted, resolved once.
-Named SecretFields(Request& r, py::iterable secret) {
-    Named fields;
+std::vector<NamedField> SecretFields(Request& r, py::iterable secret) {
+    std::vector<NamedField> fields;
     for (py::handle field : secret) fields.push_back(Resolve(r, field));
     return fields;
 }
 
-void MarkSecret(const Named& secret, std::vector<model::Assignment>& list) {
-    for (const auto& [id, name] : secret)
+void MarkSecret(const std::vector<NamedField>& secret, std::vector<model::Assignment>& list) {
+    for (const NamedField& f : secret)
         for (model::Assignment& a : list)
-            if ((id && a.id == id) || (!id && a.field == name)) a.secret = true;
+            if ((f.id && a.id == f.id) || (!f.id && a.field == f.name)) a.secret = true;
 }
 
 Request Prepare(const std::shared_ptr<Dictionary>& d, long long structId) {
@@ -331,7 +350,7 @@ py::bytes EncodeAnswer(const std::shared_ptr<Dictionary>& d, long long structId,
     UseKey(key);
     Request r = Prepare(d, structId);
     const unsigned cp = d->UserCodePage();
-    const Named secretFields = SecretFields(r, secret);
+    const std::vector<NamedField> secretFields = SecretFields(r, secret);
     std::vector<std::vector<model::Assignment>> lines;
     if (PyList_Check(records.ptr()))
         lines.reserve(static_cast<std::size_t>(PyList_GET_SIZE(records.ptr())));
@@ -520,8 +539,9 @@ void AddMessages(py::module_& m) {
           py::arg("key") = py::none(),
           "Encode a request: its bytes (text and NUL) ready to send.\n\n"
           "values: a mapping of field (ID, or IX key, or legacy description) to value (str,\n"
-          "bytes in the dictionary's code page, or int), or a sequence of values in field\n"
-          "order. secret: the fields whose values travel encrypted (needs a key).\n"
+          "bytes in the dictionary's code page, or int; None sets nothing), or a sequence\n"
+          "of values in field order. secret: the fields whose values travel encrypted (needs a "
+          "key).\n"
           "version: IX package version 1 or 2 (default: the library's choice; 2 when a\n"
           "field is named by key). key: the field key (bytes) to set first.");
     m.def("encode_answer", &EncodeAnswer, py::arg("dictionary"), py::arg("struct"),

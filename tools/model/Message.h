@@ -50,11 +50,13 @@ struct DecodeSettings {
     std::string what;      // the input's name for error messages
 };
 
-// One value of a request or answer record. A field is named by ID, or (IX, id 0) by key.
+// One value of a request or answer record. A field is named by ID, or (IX, id 0) by key; an
+// IX request may also declare a field by ID with a key of its own and set it by that key.
 struct Assignment {
     std::string field;      // as given; for an IX key in the user code page
     std::string value;      // in the dictionary's user code page
     unsigned short id = 0;  // 0: addressed by key (IX)
+    std::string key;        // IX requests: the key declared for field `id`
     bool secret = false;
 };
 

@@ -91,7 +91,7 @@ DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string byte
 std::string EncodeIx(CIXDict& dict, unsigned short structId, unsigned pkgVersion,
                      const std::vector<Assignment>& list) {
     bool keys = false;
-    for (const Assignment& a : list) keys = keys || a.id == 0;
+    for (const Assignment& a : list) keys = keys || a.id == 0 || !a.key.empty();
     if (keys && pkgVersion == 1)
         throw UsageError("fields addressed by key need a version 2 package");
     std::string buf(kRequestBuffer, '\0');
@@ -111,10 +111,16 @@ std::string EncodeIx(CIXDict& dict, unsigned short structId, unsigned pkgVersion
     if (ok != 1 || pkg.InitBuffer() != 1)
         throw Error("structure " + std::to_string(structId) +
                     ": the IX package cannot be created for it");
+    // Fields with an ID and a key are declared first, in the order given.
+    for (const Assignment& a : list)
+        if (a.id && !a.key.empty() && pkg.AddField(a.id, NoNul(a.key, "a key"), 0) != 1)
+            throw Error("field " + a.field + ": the key cannot be declared (" +
+                        FailureText(pkg.GetFatalError(), pkg.GetCommonError()) + ")");
     for (const Assignment& a : list) {
         const char* value = ValueText(a);
-        int set = a.id ? pkg.SetItemValue(a.id, value, a.secret ? 1 : 0)
-                       : pkg.SetItemValue(NoNul(a.field, "a key"), value, a.secret ? 1 : 0);
+        int set = !a.key.empty() ? pkg.SetItemValue(a.key.c_str(), value, a.secret ? 1 : 0)
+                  : a.id         ? pkg.SetItemValue(a.id, value, a.secret ? 1 : 0)
+                         : pkg.SetItemValue(NoNul(a.field, "a key"), value, a.secret ? 1 : 0);
         if (set != 1)
             throw Error("field " + a.field + ": " +
                         FailureText(pkg.GetFatalError(), pkg.GetCommonError()));

@@ -1,0 +1,63 @@
+"""The value codecs as bytes -> bytes: known values, round trips, refusals with offsets."""
+
+import pytest
+
+import rovodivur
+
+PAIRS = [
+    (rovodivur.escape, rovodivur.unescape),
+    (rovodivur.base64_encode, rovodivur.base64_decode),
+    (rovodivur.encode_4x, rovodivur.decode_4x),
+]
+
+
+@pytest.mark.parametrize(
+    "codec, data, expected",
+    [
+        (rovodivur.escape, b"a|b\\c\r\n\x00\x0f", b"a\\sb\\\\c\\r\\n\\0\\f"),
+        (rovodivur.base64_encode, b"hello", b"aGVsbG8="),
+        (rovodivur.base64_decode, b"aGVs\nbG8=", b"hello"),
+        (rovodivur.encode_4x, b"AB", b"330331"),
+        (rovodivur.decode_4x, b"330331\n", b"AB"),
+        (rovodivur.gbk_to_big5, "发".encode("gbk"), "發".encode("cp950")),
+        (rovodivur.big5_to_gbk, "發".encode("cp950"), "发".encode("gbk")),
+        (rovodivur.escape, b"", b""),
+    ],
+)
+def test_known_values(codec, data, expected):
+    assert codec(data) == expected
+
+
+@pytest.mark.parametrize("encode, decode", PAIRS)
+@pytest.mark.parametrize("data", [b"x", bytes(range(1, 256)), b"long|value\r\n" * 5000])
+def test_round_trips(encode, decode, data):
+    assert decode(encode(data)) == data
+
+
+def test_inputs_are_any_bytes_like_object():
+    assert rovodivur.escape(bytearray(b"|")) == rovodivur.escape(memoryview(b"|")) == b"\\s"
+    with pytest.raises(TypeError):
+        rovodivur.escape("text")
+
+
+@pytest.mark.parametrize(
+    "codec, data, offset",
+    [
+        (rovodivur.unescape, b"ab\\q", 2),
+        (rovodivur.unescape, b"abc\\", 3),
+        (rovodivur.base64_decode, b"aGV*", 3),
+        (rovodivur.decode_4x, b"33033x", 5),
+        (rovodivur.encode_4x, b"a\x00b", 1),
+    ],
+)
+def test_refusals_name_the_offset(codec, data, offset):
+    with pytest.raises(rovodivur.Error) as e:
+        codec(data)
+    assert e.value.offset == offset
+    assert f"byte offset {offset}" in str(e.value)
+
+
+def test_refusals_without_a_position_have_no_offset():
+    with pytest.raises(rovodivur.Error) as e:
+        rovodivur.decode_4x(b"33033")
+    assert e.value.offset is None
