@@ -1,7 +1,8 @@
 """Fixtures of the Python package's tests.
 
 The package comes from PYTHONPATH (scripts/test puts the build tree's python/ folder there);
-ROVODIVUR_TOOL names the built rovodivur tool, the C++ side of the exchange tests.
+ROVODIVUR_TOOL and ROVODIVUR_EXCHANGE_HOST name the built rovodivur tool and exchange_host,
+the C++ side of the exchange tests.
 """
 
 import os
@@ -35,12 +36,22 @@ def ix():
     return rovodivur.Dictionary.load(TRADING, ix=True)
 
 
+def program(variable, what):
+    """The built program the environment variable names; the test is skipped without it."""
+    path = os.environ.get(variable)
+    if not path or not os.access(path, os.X_OK):
+        pytest.skip(f"{variable} does not name the built {what}")
+    return path
+
+
 @pytest.fixture(scope="session")
 def tool():
-    path = os.environ.get("ROVODIVUR_TOOL")
-    if not path or not os.access(path, os.X_OK):
-        pytest.skip("ROVODIVUR_TOOL does not name the built rovodivur tool")
-    return path
+    return program("ROVODIVUR_TOOL", "rovodivur tool")
+
+
+@pytest.fixture(scope="session")
+def host():
+    return program("ROVODIVUR_EXCHANGE_HOST", "exchange_host")
 
 
 @pytest.fixture()

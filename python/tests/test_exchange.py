@@ -3,21 +3,10 @@ read by the C++ side (a host program on the public API, and the rovodivur tool),
 the C++ side writes is read back here."""
 
 import json
-import os
 import subprocess
-
-import pytest
 
 import rovodivur
 from conftest import TRADING
-
-
-@pytest.fixture(scope="session")
-def host():
-    path = os.environ.get("ROVODIVUR_EXCHANGE_HOST")
-    if not path or not os.access(path, os.X_OK):
-        pytest.skip("ROVODIVUR_EXCHANGE_HOST does not name the built exchange_host")
-    return path
 
 
 def run(*args, data):
