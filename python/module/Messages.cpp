@@ -128,9 +128,14 @@ py::list MakeRecords(const std::shared_ptr<MessageData>& data) {
     std::vector<py::object> ids;
     for (const auto& c : data->list) ids.push_back(py::int_(c.id));
     std::vector<ColumnMemo> memos(ids.size());
+    // Every record starts as a copy of one with all the IDs, so that its table is made once
+    // at its final size instead of grown while the values go in.
+    py::dict layout;
+    for (const py::object& id : ids) layout[id] = py::none();
     py::list records(data->rows.size());
     for (std::size_t r = 0; r < data->rows.size(); ++r) {
         py::object record = NewRecord(owner, static_cast<Py_ssize_t>(r));
+        if (PyDict_Update(record.ptr(), layout.ptr()) != 0) throw py::error_already_set();
         std::vector<model::MsgValue>& values = data->rows[r];
         for (std::size_t i = 0; i < values.size() && i < ids.size(); ++i) {
             py::object shown = memos[i].Shown(values[i], data->codePage);

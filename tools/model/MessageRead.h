@@ -16,7 +16,7 @@ namespace model {
 constexpr unsigned short kValueArea = 65535;
 
 // The area a value is first read into.
-constexpr unsigned short kSmallValueArea = 256;
+constexpr unsigned short kSmallValueArea = 64;
 
 // An encrypted field travels as the Base64 text of whole 8-byte cipher blocks.
 bool LooksEncrypted(std::string_view text);
