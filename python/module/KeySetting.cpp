@@ -1,6 +1,7 @@
 #include "KeySetting.h"
 
 #include <atomic>
+#include <cstdlib>
 
 #include "FieldKey.h"
 #include "Text.h"
@@ -29,7 +30,9 @@ void SetKey(py::handle key) {
 
 bool UseKey(py::handle key) {
     if (!key.is_none()) SetKey(key);
-    return g_keySet;
+    // The library may also have read a key file at load.
+    const char* file = std::getenv("ROVODIVUR_FIELD_KEY_FILE");
+    return g_keySet || (file && *file);
 }
 
 void AddFieldKey(py::module_& m) {

@@ -1,5 +1,6 @@
 // The field key from Python: rovodivur.set_field_key and the key= argument of decode and
-// encode both set it through the model; once a key was set, secret values are decrypted.
+// encode both set it through the model; once a key was set (or the library was given a key
+// file by ROVODIVUR_FIELD_KEY_FILE), secret values are decrypted.
 #ifndef ROVODIVUR_PYTHON_KEYSETTING_H
 #define ROVODIVUR_PYTHON_KEYSETTING_H
 

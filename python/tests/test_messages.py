@@ -98,6 +98,7 @@ def test_secrets_need_the_key_to_read(dictionary):
 
 def test_a_secret_read_without_the_key_shows_as_secret(legacy):
     # A fresh interpreter has no key: the value reads as Secret with its wire text.
+    import os
     import subprocess
     import sys
     data = rovodivur.encode(legacy, 100, {1002: "pass"}, secret=[1002])
@@ -107,8 +108,9 @@ def test_a_secret_read_without_the_key_shows_as_secret(legacy):
         "v = rovodivur.decode(sys.stdin.buffer.read(), d, struct=100)[0][1002]\n"
         "print(type(v).__name__, str(v), len(v.wire) % 4 == 0 and len(v.wire) >= 12)\n"
     )
+    env = {k: v for k, v in os.environ.items() if k != "ROVODIVUR_FIELD_KEY_FILE"}
     out = subprocess.run([sys.executable, "-c", code, legacy.path], input=data,
-                         capture_output=True, check=True)
+                         capture_output=True, check=True, env=env)
     assert out.stdout.decode().split() == ["Secret", "<secret>", "True"]
 
 
