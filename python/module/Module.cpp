@@ -3,6 +3,7 @@
 #include <pybind11/pybind11.h>
 
 #include "Dictionary.h"
+#include "Diff.h"
 #include "Errors.h"
 #include "KeySetting.h"
 #include "Messages.h"
@@ -30,6 +31,7 @@ PYBIND11_MODULE(_rovodivur, m) {
     pymodule::AddErrors(m);
     pymodule::AddFieldKey(m);
     pymodule::AddDictionary(m);
+    pymodule::AddDiff(m);
     pymodule::AddRecordType(m);
     pymodule::AddMessages(m);
     pymodule::AddCodecs(m);

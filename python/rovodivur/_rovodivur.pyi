@@ -194,6 +194,12 @@ def encode_answer(
 ) -> bytes:
     """Encode an answer: records, return line, cookies and attachment."""
 
+def diff(
+    old: Dictionary, new: Dictionary, wire: Union[str, Iterable[str], None] = None
+) -> dict:
+    """What changed from old to new and what each change does to an old reader: the same
+    document as `rovodivur dict diff --json` (generation, wire, breaking, counts, changes)."""
+
 def escape(data: _Bytes) -> bytes: ...
 def unescape(data: _Bytes) -> bytes: ...
 def base64_encode(data: _Bytes) -> bytes: ...
