@@ -19,13 +19,13 @@ extern "C" {
 // never closed by the library and must stay open while it is set.
 ROVODIVUR_API void ROVodiVurRedirect(FILE* pStream);
 // printf-style; at most 4095 characters are kept, no line end is added.
-ROVODIVUR_API void ROVodiVurTrace(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
+ROVODIVUR_API void ROVodiVurTrace(const char* pszFormat, ...) ROVODIVUR_PRINTF_FORMAT(1, 2);
 // Shows "FILE:%s LINE:%d EXCEPTION: %s" under the caption "ASSERT" (informative only).
 ROVODIVUR_API void ROVodiVurAssertEx(const char* pszFile, long nLine, const char* pszExpr);
 // The same under the caption "CLIBVERIFY"; failed internal consistency checks report here.
 ROVODIVUR_API void ROVodiVurVerifyEx(const char* pszFile, long nLine, const char* pszExpr);
 // Appends the formatted text to the dump log (see ROVodiVurSetDumpPath); failures are silent.
-ROVODIVUR_API void ROVodiVurDump(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
+ROVODIVUR_API void ROVodiVurDump(const char* pszFormat, ...) ROVODIVUR_PRINTF_FORMAT(1, 2);
 // Writes the interface version "3.00" into pszVer, at most nSize - 1 characters plus a NUL.
 ROVODIVUR_API void ROVodiVurGetVer(char* pszVer, unsigned long nSize);
 // Shows the product and build version box; returns the box result.

@@ -2,12 +2,12 @@
 // the FEM loader's search path and record, and the code-page converters' work buffer.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "FEM.h"
 #include "FaultLoop.h"
 #include "codecs/CodePage.h"
+#include "platform/Module.h"
 #include "util/XMLDocument.h"
 
 using alloc_test::ForEachInjectedFailure;
@@ -64,33 +64,38 @@ TEST(UtilFaults, XmlLoadFailsWithAnEmptyDocument) {
               3);
 }
 
-// The loader appends the module's directory to PATH (one allocation) and makes its record
-// (another); a failure of either loads nothing or unloads the module, and PATH is as before.
+// The loader reads PATH into a copy (one allocation), appends the module's directory (another)
+// and makes its record (a third); a failure of any loads nothing or unloads the module, and
+// PATH is as before.
 TEST(UtilFaults, FemLoad) {
+    namespace platform = rovodivur::platform;
     struct Path {
         std::string saved;
-        Path() {
-            const char* p = std::getenv("PATH");
-            saved = p ? p : "";
-            setenv("PATH", "/usr/bin", 1);
-            unsetenv(FEM_STATE_FULL);
+        Path() : saved(Read(platform::kSearchPathVariable)) {
+            platform::WriteEnvironmentVariable(platform::kSearchPathVariable, "/usr/bin");
+            platform::WriteEnvironmentVariable(FEM_STATE_FULL, nullptr);
         }
-        ~Path() { setenv("PATH", saved.c_str(), 1); }
+        ~Path() { platform::WriteEnvironmentVariable(platform::kSearchPathVariable, saved.c_str()); }
+        static std::string Read(const char* name) {
+            std::string value(platform::ReadEnvironmentVariable(name, nullptr, 0), '\0');
+            value.resize(platform::ReadEnvironmentVariable(name, &value[0], value.size()));
+            return value;
+        }
         tagFEMFUNCS* pFuncs = nullptr;
     };
-    EXPECT_EQ(2, ForEachInjectedFailure<Path>(
+    EXPECT_EQ(3, ForEachInjectedFailure<Path>(
                      [](Path& f) {
                          f.pFuncs = LoadFEM(FEM_MODULE_FULL);
                          return f.pFuncs != nullptr;
                      },
                      [](Path&, bool r, const Injection& i) {
                          EXPECT_FALSE(r);
-                         const char* pState = std::getenv(FEM_STATE_FULL);
-                         if (i.nAllowed == 0) {
-                             EXPECT_STREQ("/usr/bin", std::getenv("PATH"));
-                             EXPECT_EQ(nullptr, pState);
+                         const std::string state = Path::Read(FEM_STATE_FULL);
+                         if (i.nAllowed < 2) {
+                             EXPECT_EQ("/usr/bin", Path::Read(platform::kSearchPathVariable));
+                             EXPECT_EQ("", state);
                          } else {
-                             EXPECT_STREQ("unloaded", pState);
+                             EXPECT_EQ("unloaded", state);
                          }
                      },
                      [](Path& f, bool r) {

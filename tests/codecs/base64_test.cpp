@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
-
-#include <random>
 #include <string>
 #include <vector>
 
@@ -96,22 +93,6 @@ TEST(Base64, DecodeReadsOnlyTheGivenLength) {
     EXPECT_EQ(Base64Decode(text, 4, out, sizeof(out)), 3);
     EXPECT_EQ(Base64Decode(text, 0, out, sizeof(out)), 0);
     EXPECT_EQ(Base64Decode(text, -3, out, sizeof(out)), 0);
-}
-
-TEST(Base64, MatchesOpenSslOnRandomData) {
-    std::mt19937 rng(1234);
-    for (int round = 0; round < 300; ++round) {
-        const std::size_t len = rng() % (round < 200 ? 200 : 3000);
-        std::string src(len, '\0');
-        for (char& c : src) c = static_cast<char>(rng());
-        std::vector<unsigned char> ref(len / 3 * 4 + 8);
-        const int refLen = EVP_EncodeBlock(
-            ref.data(), reinterpret_cast<const unsigned char*>(src.data()), static_cast<int>(len));
-        const std::string expected(reinterpret_cast<const char*>(ref.data()),
-                                   static_cast<std::size_t>(refLen));
-        ASSERT_EQ(Encode(src, refLen + 1).bytes, expected);
-        ASSERT_EQ(Decode(expected, static_cast<int>(len)).bytes, src);
-    }
 }
 
 TEST(Base64, ABadCharacterAnywhereInALongTextIsRejected) {

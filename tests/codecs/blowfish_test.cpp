@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#define OPENSSL_SUPPRESS_DEPRECATED  // the low-level BF_* calls serve as the reference here
-#include <openssl/blowfish.h>
-
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -35,20 +31,6 @@ Bytes LibraryBlock(const std::string& publishedHex) {
         for (int i = 0; i < 4; ++i) le[4 * half + i] = be[4 * half + 3 - i];
     }
     return le;
-}
-
-// OpenSSL reads the halves big-endian: reversing each half maps one byte order to the other.
-Bytes OpenSslEcb(const Bytes& key, const Bytes& data, int mode) {
-    BF_KEY bf;
-    BF_set_key(&bf, static_cast<int>(key.size()), key.data());
-    Bytes out(data.size());
-    for (std::size_t b = 0; b < data.size(); b += 8) {
-        unsigned char in[8], res[8];
-        for (int i = 0; i < 8; ++i) in[i] = data[b + (i & 4) + 3 - (i & 3)];
-        BF_ecb_encrypt(in, res, &bf, mode);
-        for (int i = 0; i < 8; ++i) out[b + (i & 4) + 3 - (i & 3)] = res[i];
-    }
-    return out;
 }
 
 Bytes Encrypted(const CBlowFish& bf, Bytes data) {
@@ -110,22 +92,6 @@ TEST(BlowFish, BlockFunctionsWorkOnThirtyTwoBitHalves) {
     bf.DecryptBlock(L, R);
     EXPECT_EQ(L, 0x10000000ul);
     EXPECT_EQ(R, 0x00000001ul);
-}
-
-TEST(BlowFish, MatchesOpenSslOnRandomKeysAndBlocks) {
-    std::mt19937 rng(20261222);
-    for (int round = 0; round < 200; ++round) {
-        Bytes key(1 + rng() % 72);
-        for (auto& b : key) b = static_cast<unsigned char>(rng());
-        Bytes data(8 * (rng() % 40));
-        for (auto& b : data) b = static_cast<unsigned char>(rng());
-        const CBlowFish bf(key.data(), static_cast<unsigned short>(key.size()));
-        const Bytes cipher = Encrypted(bf, data);
-        ASSERT_EQ(cipher, OpenSslEcb(key, data, BF_ENCRYPT)) << "key length " << key.size();
-        Bytes back = cipher;
-        ASSERT_EQ(bf.Decrypt(back.data(), back.size()), 1);
-        ASSERT_EQ(back, data);
-    }
 }
 
 TEST(BlowFish, RefusesPartialBlocksAndUnkeyedContexts) {

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "ROVodiVur.h"
 #include "frame/Startup.h"
@@ -135,10 +134,9 @@ TEST_F(Diagnostics, GetVerHonoursTheBufferSize) {
 }
 
 TEST_F(Diagnostics, DumpAppendsInCallOrder) {
-    char path[] = "/tmp/rovodivur-dump-XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const std::string file = std::string(ROVODIVUR_TEST_BINARY_DIR) + "/dump-in-call-order.log";
+    const char* path = file.c_str();
+    std::remove(path);
     ROVodiVurSetDumpPath(path);
     ROVodiVurDump("first %d", 1);
     ROVodiVurDump("|second");
@@ -161,9 +159,11 @@ TEST_F(Diagnostics, HooksReturnThePreviousOneAndNullRestoresTheDefault) {
     EXPECT_EQ(&RecordBox, ROVodiVurSetMessageBoxHook(nullptr));
     ROVodiVurMessageBoxHook def = ROVodiVurSetMessageBoxHook(&RecordBox);
     EXPECT_NE(nullptr, def);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(IDOK, def(nullptr, "text", "CAPTION", MB_OK));
-    EXPECT_EQ("CAPTION: text\n", testing::internal::GetCapturedStderr());
+    EXPECT_NE(&RecordBox, def);
+    EXPECT_EQ(&RecordDebug, ROVodiVurSetDebugOutputHook(nullptr));
+    ROVodiVurDebugOutputHook defDebug = ROVodiVurSetDebugOutputHook(&RecordDebug);
+    EXPECT_NE(nullptr, defDebug);
+    EXPECT_NE(&RecordDebug, defDebug);
 }
 
 TEST(Startup, LineEndsAreTwoBytes) {

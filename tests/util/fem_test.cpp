@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "platform/Module.h"
 #include "util/Alloc.h"
 
 namespace {
+
+namespace platform = rovodivur::platform;
 
 typedef int (*EntryFn)(void);
 
@@ -15,34 +17,40 @@ std::string DirectoryOf(const std::string& path) {
     return path.substr(0, path.rfind('/'));
 }
 
+// A variable as the loader and the modules see it; "" when unset.
+std::string Variable(const char* name) {
+    std::string value(platform::ReadEnvironmentVariable(name, nullptr, 0), '\0');
+    value.resize(platform::ReadEnvironmentVariable(name, &value[0], value.size()));
+    return value;
+}
+
 std::string State(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value ? value : "<never loaded>";
+    const std::string value = Variable(variable);
+    return value.empty() ? "<never loaded>" : value;
+}
+
+// A search path written with ';' between its entries, in the platform's separator.
+std::string Entries(std::string path) {
+    for (char& c : path)
+        if (c == ';') c = platform::kSearchPathSeparator;
+    return path;
 }
 
 // Saves PATH and puts it back, so the cases do not leak into each other or the process.
 class FemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* path = std::getenv("PATH");
-        m_hadPath = path != nullptr;
-        if (path) m_savedPath = path;
+        m_savedPath = Variable(platform::kSearchPathVariable);
         for (const char* v : {FEM_STATE_FULL, FEM_STATE_NO_STATE_NOTIFY, FEM_STATE_NO_GET_DICTS})
-            unsetenv(v);
+            platform::WriteEnvironmentVariable(v, nullptr);
     }
-    void TearDown() override {
-        if (m_hadPath)
-            setenv("PATH", m_savedPath.c_str(), 1);
-        else
-            unsetenv("PATH");
+    void TearDown() override { SetPath(m_savedPath); }
+    static void SetPath(const std::string& entries) {
+        platform::WriteEnvironmentVariable(platform::kSearchPathVariable, Entries(entries).c_str());
     }
-    static void SetPath(const char* value) { setenv("PATH", value, 1); }
-    static std::string Path() {
-        const char* p = std::getenv("PATH");
-        return p ? p : "<unset>";
-    }
+    static void UnsetPath() { platform::WriteEnvironmentVariable(platform::kSearchPathVariable, nullptr); }
+    static std::string Path() { return Variable(platform::kSearchPathVariable); }
 
-    bool m_hadPath = false;
     std::string m_savedPath;
 };
 
@@ -81,11 +89,11 @@ TEST_F(FemTest, AMissingRequiredEntryPointUnloadsTheModule) {
 
 TEST_F(FemTest, TheModuleDirectoryGoesOnThePathOnce) {
     const std::string dir = DirectoryOf(FEM_MODULE_FULL);
-    SetPath("/usr/bin:/bin");
+    SetPath("/usr/bin;/bin");
     FreeFEM(LoadFEM(FEM_MODULE_FULL));
-    EXPECT_EQ("/usr/bin:/bin:" + dir, Path());
+    EXPECT_EQ(Entries("/usr/bin;/bin;") + dir, Path());
     FreeFEM(LoadFEM(FEM_MODULE_NO_STATE_NOTIFY));  // the same directory
-    EXPECT_EQ("/usr/bin:/bin:" + dir, Path());
+    EXPECT_EQ(Entries("/usr/bin;/bin;") + dir, Path());
 }
 
 struct PathCase {
@@ -98,30 +106,30 @@ TEST_F(FemTest, PathCases) {
     const PathCase cases[] = {
         // A bare file name leaves PATH alone.
         {"/usr/bin", "no_such_fem.so", "/usr/bin"},
-        // Paths written with backslashes.
-        {"/usr/bin", "C:\\fem\\a.dll", "/usr/bin:C:\\fem"},
-        {"/usr/bin:C:\\fem", "C:\\fem\\a.dll", "/usr/bin:C:\\fem"},
-        {"C:\\fem:/usr/bin", "C:\\fem\\a.dll", "C:\\fem:/usr/bin"},
+        // Paths written with backslashes; expected texts separate entries with ';'.
+        {"/usr/bin", "C:\\fem\\a.dll", "/usr/bin;C:\\fem"},
+        {"/usr/bin;C:\\fem", "C:\\fem\\a.dll", "/usr/bin;C:\\fem"},
+        {"C:\\fem;/usr/bin", "C:\\fem\\a.dll", "C:\\fem;/usr/bin"},
         // An occurrence inside a longer entry does not count.
-        {"/usr/bin:C:\\fem\\old", "C:\\fem\\a.dll", "/usr/bin:C:\\fem\\old:C:\\fem"},
-        {"/x/opt/fem", "/opt/fem/a.so", "/x/opt/fem:/opt/fem"},
-        {"/opt/fem/x", "/opt/fem/a.so", "/opt/fem/x:/opt/fem"},
-        {"/a:/opt/fem:/b", "/opt/fem/a.so", "/a:/opt/fem:/b"},
+        {"/usr/bin;C:\\fem\\old", "C:\\fem\\a.dll", "/usr/bin;C:\\fem\\old;C:\\fem"},
+        {"/x/opt/fem", "/opt/fem/a.so", "/x/opt/fem;/opt/fem"},
+        {"/opt/fem/x", "/opt/fem/a.so", "/opt/fem/x;/opt/fem"},
+        {"/a;/opt/fem;/b", "/opt/fem/a.so", "/a;/opt/fem;/b"},
         // The separator is '/' only when no '\' follows the last '/'.
-        {"/usr/bin", "dir/sub\\a.dll", "/usr/bin:dir/sub"},
-        {"/usr/bin", "a\\b/c.so", "/usr/bin:a\\b"},
+        {"/usr/bin", "dir/sub\\a.dll", "/usr/bin;dir/sub"},
+        {"/usr/bin", "a\\b/c.so", "/usr/bin;a\\b"},
         // Never an empty entry, which would stand for the working directory.
         {nullptr, "/opt/fem/a.so", "/opt/fem"},
         {"", "/opt/fem/a.so", "/opt/fem"},
-        {"/usr/bin", "/a.so", "/usr/bin:/"},
+        {"/usr/bin", "/a.so", "/usr/bin;/"},
     };
     for (const PathCase& c : cases) {
         if (c.before)
             SetPath(c.before);
         else
-            unsetenv("PATH");
+            UnsetPath();
         EXPECT_EQ(nullptr, LoadFEM(c.module)) << c.module;
-        EXPECT_EQ(c.after, Path()) << c.module << " with PATH " << (c.before ? c.before : "unset");
+        EXPECT_EQ(Entries(c.after), Path()) << c.module << " with PATH " << (c.before ? c.before : "unset");
     }
 }
 
@@ -133,8 +141,8 @@ TEST_F(FemTest, NullArguments) {
 }
 
 TEST_F(FemTest, FailedRecordAllocationUnloadsTheModule) {
-    SetPath(DirectoryOf(FEM_MODULE_FULL).c_str());  // nothing to append: one allocation left
-    rovodivur::alloc_fault::FailAfter(0);
+    SetPath(DirectoryOf(FEM_MODULE_FULL));  // nothing to append: the path is read, then the record
+    rovodivur::alloc_fault::FailAfter(1);
     tagFEMFUNCS* funcs = LoadFEM(FEM_MODULE_FULL);
     rovodivur::alloc_fault::Disarm();
     EXPECT_EQ(nullptr, funcs);

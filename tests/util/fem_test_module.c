@@ -1,10 +1,8 @@
 /* A FEM module for the loader tests. Each entry point returns its place in the record, so a
    test can tell that every address was resolved into the right member. Build definitions
-   leave out single entry points. Loading and unloading are recorded in an environment
-   variable, so a test can see that a failed load unloaded the module again. */
-#include <stdlib.h>
-
-#define FEM_EXPORT __attribute__((visibility("default")))
+   leave out single entry points and give FEM_EXPORT, the platform's export mark. Loading and
+   unloading are recorded in an environment variable (fem_test_module_state_*.c), so a test
+   can see that a failed load unloaded the module again. */
 
 FEM_EXPORT int FEM_GetInformation(void) { return 1; }
 FEM_EXPORT int FEM_GetSummaryCols(void) { return 2; }
@@ -21,8 +19,3 @@ FEM_EXPORT int FEM_GetStatusSummary(void) { return 10; }
 #ifndef FEM_WITHOUT_STATE_NOTIFY
 FEM_EXPORT int FEM_StateNotify(void) { return 11; }
 #endif
-
-__attribute__((constructor)) static void RecordLoad(void) { setenv(FEM_STATE_VARIABLE, "loaded", 1); }
-__attribute__((destructor)) static void RecordUnload(void) {
-    setenv(FEM_STATE_VARIABLE, "unloaded", 1);
-}

@@ -84,7 +84,7 @@ extern "C" int Version(void* hWndOwner) {
 }
 
 extern "C" int SelfTestIX3X(void* hWndOwner) {
-    rovodivur::platform::BindStandardStreamsToTerminal();
+    rovodivur::platform::BindStandardStreamsToConsole();
     ROVodiVurRedirect(stdout);
     rovodivur::platform::WaitForKeyPress();
     return rovodivur::platform::ShowMessageBox(hWndOwner, kSelfTestText, kVersionCaption, MB_OK);

@@ -1,6 +1,5 @@
 // Message-box and debug-output hooks, and the dump log path setting.
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 
 #include "ROVodiVurFrame.h"
@@ -8,37 +7,34 @@
 
 namespace {
 
-int DefaultMessageBox(void*, const char* pszText, const char* pszCaption, unsigned int) {
-    std::fprintf(stderr, "%s: %s\n", pszCaption ? pszCaption : "", pszText ? pszText : "");
-    return IDOK;
-}
+namespace platform = rovodivur::platform;
 
-void DefaultDebugOutput(const char* pszText) {
-    std::fputs(pszText ? pszText : "", stderr);
-}
+std::atomic<ROVodiVurMessageBoxHook> g_messageBoxHook{&platform::SystemMessageBox};
+std::atomic<ROVodiVurDebugOutputHook> g_debugOutputHook{&platform::SystemDebugOutput};
 
-std::atomic<ROVodiVurMessageBoxHook> g_messageBoxHook{&DefaultMessageBox};
-std::atomic<ROVodiVurDebugOutputHook> g_debugOutputHook{&DefaultDebugOutput};
-
-const char kDefaultDumpPath[] = "ZUVEZA.LOG";
 // Large enough for any practical path; longer settings are refused and keep the old path.
-char g_dumpPath[4096] = "ZUVEZA.LOG";
+char g_dumpPath[4096];
+bool g_dumpPathSet = false;
 
 }  // namespace
 
 extern "C" ROVodiVurMessageBoxHook ROVodiVurSetMessageBoxHook(ROVodiVurMessageBoxHook pfn) {
-    return g_messageBoxHook.exchange(pfn ? pfn : &DefaultMessageBox);
+    return g_messageBoxHook.exchange(pfn ? pfn : &platform::SystemMessageBox);
 }
 
 extern "C" ROVodiVurDebugOutputHook ROVodiVurSetDebugOutputHook(ROVodiVurDebugOutputHook pfn) {
-    return g_debugOutputHook.exchange(pfn ? pfn : &DefaultDebugOutput);
+    return g_debugOutputHook.exchange(pfn ? pfn : &platform::SystemDebugOutput);
 }
 
 extern "C" void ROVodiVurSetDumpPath(const char* pszPath) {
-    if (!pszPath) pszPath = kDefaultDumpPath;
+    if (!pszPath) {
+        g_dumpPathSet = false;
+        return;
+    }
     std::size_t n = std::strlen(pszPath);
     if (n >= sizeof(g_dumpPath)) return;
     std::memcpy(g_dumpPath, pszPath, n + 1);
+    g_dumpPathSet = true;
 }
 
 namespace rovodivur {
@@ -53,7 +49,7 @@ void DebugOutput(const char* pszText) {
 }
 
 const char* DumpPath() {
-    return g_dumpPath;
+    return g_dumpPathSet ? g_dumpPath : kDefaultDumpPath;
 }
 
 }  // namespace platform

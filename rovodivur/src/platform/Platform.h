@@ -1,7 +1,9 @@
-// Our stand-ins for the services of the original platform that the library calls: message
-// boxes, debugger output, the dump log path and the console. Code pages and module loading
-// have their own headers here. Nothing outside this folder talks to the operating system for
-// these services.
+// The services of the operating system that the frame calls: message boxes, debugger
+// output, the dump log path and the console. Code pages and module loading have their own
+// headers here. Nothing outside this folder talks to the operating system for these services.
+//
+// The hooks and the dump path setting are common (Hooks.cpp); what they default to and the
+// console are one implementation per platform (posix/, win32/), chosen at build time.
 #ifndef ROVODIVUR_PLATFORM_PLATFORM_H
 #define ROVODIVUR_PLATFORM_PLATFORM_H
 
@@ -17,11 +19,17 @@ void DebugOutput(const char* pszText);
 // The path ROVodiVurDump appends to.
 const char* DumpPath();
 
-// Rebinds stdin, stdout and stderr to the process's terminal. False when there is none (the
-// streams are left as they are).
-bool BindStandardStreamsToTerminal();
+// What the hooks and the dump path are while the caller has set none: the system's message
+// box, the debugger output and the platform's log location.
+int SystemMessageBox(void* hOwner, const char* pszText, const char* pszCaption, unsigned int uType);
+void SystemDebugOutput(const char* pszText);
+extern const char kDefaultDumpPath[];
 
-// Waits for one key press on the terminal; returns at once when there is no terminal.
+// Gives the process a console (when it has none) and rebinds stdin, stdout and stderr to it.
+// False when there is none to be had (the streams are left as they are).
+bool BindStandardStreamsToConsole();
+
+// Waits for one key press on the console; returns at once when there is none.
 void WaitForKeyPress();
 
 }  // namespace platform

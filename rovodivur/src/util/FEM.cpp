@@ -57,25 +57,47 @@ bool SearchPathHolds(const char* pszSearchPath, const char* pszDir, std::size_t 
     }
 }
 
+// The search path in a heap copy (RvFree it), "" when unset; null when memory fails.
+char* ReadSearchPath() {
+    std::size_t size = platform::ReadEnvironmentVariable(platform::kSearchPathVariable, nullptr, 0);
+    for (;;) {
+        char* value = static_cast<char*>(rovodivur::RvMalloc(size));
+        if (!value) return nullptr;
+        const std::size_t n =
+            platform::ReadEnvironmentVariable(platform::kSearchPathVariable, value, size);
+        if (n < size) return value;
+        rovodivur::RvFree(value);
+        size = n;  // grown meanwhile: ask again with the size it needs now
+    }
+}
+
 // Appends the module's directory to the search path unless it is already there. False when
 // the new value cannot be made or set.
 bool KeepDirectoryOnSearchPath(const char* pszPath) {
     std::size_t dirLen = DirectoryLength(pszPath);
     if (dirLen == 0) return true;
-    const char* old = platform::GetSearchPath();
-    if (SearchPathHolds(old, pszPath, dirLen)) return true;
-    std::size_t oldLen = std::strlen(old);
-    char* value = static_cast<char*>(rovodivur::RvMalloc(oldLen + 1 + dirLen + 1));
-    if (!value) return false;
-    char* p = value;
-    std::memcpy(p, old, oldLen);
-    p += oldLen;
-    // No separator in front of the first entry: an empty entry means the working directory.
-    if (oldLen) *p++ = platform::kSearchPathSeparator;
-    std::memcpy(p, pszPath, dirLen);
-    p[dirLen] = '\0';
-    bool set = platform::SetSearchPath(value);
-    rovodivur::RvFree(value);
+    char* old = ReadSearchPath();
+    if (!old) return false;
+    bool set = true;
+    if (!SearchPathHolds(old, pszPath, dirLen)) {
+        std::size_t oldLen = std::strlen(old);
+        char* value = static_cast<char*>(rovodivur::RvMalloc(oldLen + 1 + dirLen + 1));
+        if (value) {
+            char* p = value;
+            std::memcpy(p, old, oldLen);
+            p += oldLen;
+            // No separator in front of the first entry: an empty entry means the working
+            // directory.
+            if (oldLen) *p++ = platform::kSearchPathSeparator;
+            std::memcpy(p, pszPath, dirLen);
+            p[dirLen] = '\0';
+            set = platform::WriteEnvironmentVariable(platform::kSearchPathVariable, value);
+            rovodivur::RvFree(value);
+        } else {
+            set = false;
+        }
+    }
+    rovodivur::RvFree(old);
     return set;
 }
 
@@ -90,20 +112,20 @@ extern "C" tagFEMFUNCS* LoadFEM(const char* pszPath) {
     for (const EntryPoint& entry : kEntryPoints) {
         void* address = platform::FindModuleEntry(module, entry.name);
         if (!address && entry.required) {
-            platform::FreeModule(module);
+            platform::UnloadModule(module);
             return nullptr;
         }
         funcs.*entry.member = reinterpret_cast<FEMPROC>(address);
     }
     tagFEMFUNCS* record = rovodivur::RvNew<tagFEMFUNCS>(funcs);
-    if (!record) platform::FreeModule(module);
+    if (!record) platform::UnloadModule(module);
     return record;
 }
 
 extern "C" void FreeFEM(tagFEMFUNCS* pFuncs) {
     if (!pFuncs) return;
     if (pFuncs->m_hModule) {
-        platform::FreeModule(pFuncs->m_hModule);
+        platform::UnloadModule(pFuncs->m_hModule);
         pFuncs->m_hModule = nullptr;
     }
     rovodivur::RvDelete(pFuncs);

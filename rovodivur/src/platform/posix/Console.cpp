@@ -22,7 +22,7 @@ bool HaveTerminal() {
 }
 }  // namespace
 
-bool BindStandardStreamsToTerminal() {
+bool BindStandardStreamsToConsole() {
     if (!HaveTerminal()) return false;
     // Same order as the original console binding: error, output, then input.
     if (!std::freopen(kTerminal, "w", stderr)) return false;
