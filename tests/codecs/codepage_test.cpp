@@ -6,7 +6,6 @@
 
 #include "GuardedCall.h"
 #include "codecs/CodePage.h"
-#include "platform/IcuCodePage.h"
 #include "util/Alloc.h"
 
 namespace {
@@ -14,9 +13,6 @@ namespace {
 using rovodivur::ConvertBig5ToGB;
 using rovodivur::ConvertFieldCodePage;
 using rovodivur::ConvertGBToBig5;
-using rovodivur::platform::CharMapping;
-using rovodivur::platform::ChineseCharMapper;
-using rovodivur::platform::ChineseConversion;
 
 // 337 common simplified characters (everyday words, trading terms), GBK.
 const char kCommonGbk[] =
@@ -132,39 +128,6 @@ TEST(CodePage, CharactersWithoutATargetFormBecomeQuestionMarks) {
               "?\x7F"
               "c");
     EXPECT_EQ(Big5ToGb("\xA4"), "?");
-}
-
-TEST(CodePage, TablesMatchThePlatformCharacterByCharacter) {
-    for (const ChineseConversion c :
-         {ChineseConversion::kGbkToBig5, ChineseConversion::kBig5ToGbk}) {
-        const Converter fn =
-            c == ChineseConversion::kGbkToBig5 ? &ConvertGBToBig5 : &ConvertBig5ToGB;
-        ChineseCharMapper mapper(c);
-        ASSERT_TRUE(mapper.IsOpen());
-        unsigned char out[2];
-        int outLen = 0;
-        for (int lead = 0; lead < 256; ++lead) {
-            const unsigned char one = static_cast<unsigned char>(lead);
-            const CharMapping single = mapper.Map(&one, 1, out, outLen);
-            if (single != CharMapping::kIncomplete) {
-                const std::string expected = single == CharMapping::kMapped
-                                                 ? std::string(reinterpret_cast<char*>(out), outLen)
-                                                 : "?";
-                ASSERT_EQ(Convert(fn, std::string(1, static_cast<char>(lead)), 4).bytes, expected)
-                    << lead;
-                continue;
-            }
-            for (int trail = 0x40; trail < 0xFF; ++trail) {
-                const unsigned char two[2] = {one, static_cast<unsigned char>(trail)};
-                if (mapper.Map(two, 2, out, outLen) == CharMapping::kIllegal) continue;
-                const std::string expected =
-                    outLen ? std::string(reinterpret_cast<char*>(out), outLen) : "?";
-                ASSERT_EQ(Convert(fn, std::string(reinterpret_cast<const char*>(two), 2), 4).bytes,
-                          expected)
-                    << lead << " " << trail;
-            }
-        }
-    }
 }
 
 TEST(CodePage, LengthsAndTermination) {

@@ -1,86 +1,46 @@
-// GBK/Big5 conversion by table walk. Each direction has one table, built on first use from
-// the platform's per-character conversion: a value per single byte and per double-byte
-// code. Values below 0x100 are one output byte, higher values two (lead byte first).
+// GBK/Big5 conversion by table walk. Each direction has one table, unpacked on first use
+// from the data compiled into the library (CodePageTable.h).
 #include "codecs/CodePage.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "platform/IcuCodePage.h"
+#include "codecs/CodePageTable.h"
+#include "codecs/CodePageTableData.h"
 #include "util/Alloc.h"
 
 namespace rovodivur {
 
 namespace {
 
-using platform::CharMapping;
-using platform::ChineseConversion;
+enum class ChineseConversion {
+    kGbkToBig5,  // code page 936 to 950, simplified characters made traditional
+    kBig5ToGbk,  // code page 950 to 936, traditional characters made simplified
+};
 
-constexpr unsigned char kFirstLead = 0x81;
-constexpr unsigned char kLastLead = 0xFE;
-constexpr int kLeadCount = kLastLead - kFirstLead + 1;
-constexpr uint16_t kUnmappable = '?';
-// In single[]: the byte starts a double-byte character.
-constexpr uint16_t kLeadByte = 0xFFFF;
-// In pair[][]: the second byte is not a trail byte; the lead alone becomes "?" and the
-// second byte is read again on its own.
-constexpr uint16_t kNotAPair = 0xFFFF;
 // Work areas up to this size live on the stack.
 constexpr int kStackWorkSize = 4096;
-
-struct CodePageTable {
-    uint16_t single[256];
-    uint16_t pair[kLeadCount][256];
-};
 
 CodePageTable g_gbkToBig5;
 CodePageTable g_big5ToGbk;
 
-uint16_t PackBytes(const unsigned char* bytes, int n) {
-    return n == 2 ? static_cast<uint16_t>((bytes[0] << 8) | bytes[1]) : bytes[0];
-}
-
-void BuildTable(ChineseConversion conversion, CodePageTable& t) {
-    platform::ChineseCharMapper mapper(conversion);
-    unsigned char out[2];
-    int outLen = 0;
-    for (int b = 0; b < 256; ++b) {
-        const unsigned char src = static_cast<unsigned char>(b);
-        switch (mapper.Map(&src, 1, out, outLen)) {
-            case CharMapping::kMapped:
-                t.single[b] = PackBytes(out, outLen);
-                break;
-            case CharMapping::kIncomplete:
-                t.single[b] = b >= kFirstLead && b <= kLastLead ? kLeadByte : kUnmappable;
-                break;
-            default:
-                // Without the platform's tables ASCII still passes.
-                t.single[b] = !mapper.IsOpen() && b < 0x80 ? static_cast<uint16_t>(b) : kUnmappable;
-                break;
-        }
-        if (!mapper.IsOpen() && b >= kFirstLead && b <= kLastLead) t.single[b] = kLeadByte;
-    }
-    for (int lead = 0; lead < kLeadCount; ++lead) {
-        for (int trail = 0; trail < 256; ++trail) {
-            const unsigned char src[2] = {static_cast<unsigned char>(kFirstLead + lead),
-                                          static_cast<unsigned char>(trail)};
-            const CharMapping m = mapper.Map(src, 2, out, outLen);
-            t.pair[lead][trail] = m == CharMapping::kMapped    ? PackBytes(out, outLen)
-                                  : m == CharMapping::kIllegal ? kNotAPair
-                                                               : kUnmappable;
-        }
-    }
+bool Unpacked(const uint16_t* pWords, std::size_t nWords, CodePageTable& t) {
+    // The data is the library's own; a table that does not unpack is a build fault, and
+    // leaves every character "?" rather than anything half-built.
+    if (UnpackCodePageTable(pWords, nWords, t)) return true;
+    for (std::size_t i = 0; i < kCodePageTableEntries; ++i) CodePageTableEntry(t, i) = kUnmappable;
+    return false;
 }
 
 const CodePageTable& Table(ChineseConversion conversion) {
-    // Function-local statics: built once, and other threads wait until it is done.
+    // Function-local statics: unpacked once, and other threads wait until it is done.
     if (conversion == ChineseConversion::kGbkToBig5) {
-        static const bool built = (BuildTable(conversion, g_gbkToBig5), true);
-        (void)built;
+        static const bool unpacked = Unpacked(kGbkToBig5Packed, kGbkToBig5PackedWords, g_gbkToBig5);
+        (void)unpacked;
         return g_gbkToBig5;
     }
-    static const bool built = (BuildTable(conversion, g_big5ToGbk), true);
-    (void)built;
+    static const bool unpacked = Unpacked(kBig5ToGbkPacked, kBig5ToGbkPackedWords, g_big5ToGbk);
+    (void)unpacked;
     return g_big5ToGbk;
 }
 

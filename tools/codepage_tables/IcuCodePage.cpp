@@ -1,13 +1,12 @@
 // ICU behind the Chinese code-page tables. The platform maps characters one to one: a
 // script mapping that ICU would turn into several characters keeps the character as it is.
-#include "platform/IcuCodePage.h"
+#include "IcuCodePage.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 #include <unicode/utrans.h>
 
-namespace rovodivur {
-namespace platform {
+namespace codepage_tables {
 
 namespace {
 
@@ -130,5 +129,4 @@ CharMapping ChineseCharMapper::Map(const unsigned char* pSrc, int nLen, unsigned
     return CharMapping::kMapped;
 }
 
-}  // namespace platform
-}  // namespace rovodivur
+}  // namespace codepage_tables

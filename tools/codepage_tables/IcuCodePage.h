@@ -1,16 +1,15 @@
-// Our stand-in for the platform's Chinese national-language services: the code pages 936
-// (GBK) and 950 (Big5) and the simplified/traditional character mapping, taken from ICU
+// The Chinese national-language services the code-page tables are made from: the code pages
+// 936 (GBK) and 950 (Big5) and the simplified/traditional character mapping, taken from ICU
 // ("windows-936-2000", "windows-950-2000", "Hans-Hant", "Hant-Hans").
 //
-// It converts one character at a time and is meant for building lookup tables once; the
-// conversions themselves never call it.
-#ifndef ROVODIVUR_PLATFORM_ICUCODEPAGE_H
-#define ROVODIVUR_PLATFORM_ICUCODEPAGE_H
+// It converts one character at a time and is meant for building the lookup tables; the
+// library's conversions never call it.
+#ifndef ROVODIVUR_CODEPAGE_TABLES_ICUCODEPAGE_H
+#define ROVODIVUR_CODEPAGE_TABLES_ICUCODEPAGE_H
 
 struct UConverter;
 
-namespace rovodivur {
-namespace platform {
+namespace codepage_tables {
 
 enum class ChineseConversion {
     kGbkToBig5,  // code page 936 to 950, simplified characters made traditional
@@ -51,7 +50,6 @@ private:
     void* m_pScript;  // the ICU transliterator
 };
 
-}  // namespace platform
-}  // namespace rovodivur
+}  // namespace codepage_tables
 
-#endif  // ROVODIVUR_PLATFORM_ICUCODEPAGE_H
+#endif  // ROVODIVUR_CODEPAGE_TABLES_ICUCODEPAGE_H
