@@ -30,7 +30,9 @@ TEST_F(ByteStreamTest, TypedValuesAreLittleEndianAndUnaligned) {
     EXPECT_EQ(1, s.WriteInt(-3));
     EXPECT_EQ(1, s.WriteUint(0x07060504u));
     EXPECT_EQ(1, s.WriteLong(-4));
-    EXPECT_EQ(1, s.WriteULong(0x1234567890ul));  // keeps its low 32 bits
+    // Where unsigned long is wider the stream keeps the low 32 bits; where it is not, the
+    // argument already holds only them.
+    EXPECT_EQ(1, s.WriteULong(static_cast<unsigned long>(0x1234567890ull)));
     EXPECT_EQ(1, s.WriteDWord(0x0B0A0908ul));
     EXPECT_EQ(1, s.WriteBool(2));
     EXPECT_EQ(1, s.WriteFloat(1.5f));

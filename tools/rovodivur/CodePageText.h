@@ -1,6 +1,6 @@
 // The character services behind the tool's display: what a double-byte character of code
 // page 936 or 950 is in Unicode and how many terminal columns a character takes; the same
-// files implement ToCodePage (Display.h). ICU on Linux (icu/), the Win32 national-language
+// files implement ToCodePage (Display.h). ICU on Linux (posix/), the Win32 national-language
 // services on Windows (win32/), chosen at build time.
 #ifndef ROVODIVUR_TOOL_CODEPAGETEXT_H
 #define ROVODIVUR_TOOL_CODEPAGETEXT_H

@@ -14,6 +14,7 @@
 #include "Commands.h"
 #include "Display.h"
 #include "ROVodiVur.h"
+#include "StandardStreams.h"
 #include "ToolError.h"
 
 namespace {
@@ -35,6 +36,7 @@ int Fail(int status, const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tool::UseBinaryStandardStreams();
     ROVodiVurSetMessageBoxHook(&BoxToStderr);
 
     CLI::App app{
@@ -42,6 +44,9 @@ int main(int argc, char** argv) {
         "run codecs"};
     app.require_subcommand(1);
     app.fallthrough();
+    // Options are --name on every platform; an argument such as /work/login.bin is a path,
+    // not a Windows-style option (the subcommands inherit this).
+    app.allow_windows_style_options(false);
     tool::GlobalOptions global;
     app.add_option("--codepage", global.codePage,
                    "code page Chinese texts are shown from: 936 (GBK, default) or 950 (Big5)")

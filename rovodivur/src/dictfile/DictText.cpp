@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace rovodivur {
@@ -20,17 +21,20 @@ long DecimalValue(std::string_view text) {
     while (i < text.size() && IsCSpace(text[i])) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    // Accumulate the magnitude unsigned so that no intermediate step can overflow.
-    const unsigned long limit = negative ? static_cast<unsigned long>(LONG_MAX) + 1UL
-                                         : static_cast<unsigned long>(LONG_MAX);
-    unsigned long value = 0;
+    // Accumulate the magnitude in 64 bits, unsigned so that no intermediate step can overflow.
+    const uint64_t limit = negative ? static_cast<uint64_t>(INT64_MAX) + 1 : INT64_MAX;
+    uint64_t value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        unsigned long digit = static_cast<unsigned long>(text[i] - '0');
-        if (value > (limit - digit) / 10) return negative ? LONG_MIN : LONG_MAX;
+        const uint64_t digit = static_cast<uint64_t>(text[i] - '0');
+        if (value > (limit - digit) / 10) {
+            value = limit;
+            break;
+        }
         value = value * 10 + digit;
     }
-    if (!negative) return static_cast<long>(value);
-    return value == limit ? LONG_MIN : -static_cast<long>(value);
+    // Two's complement, cut to the width of long.
+    const uint64_t bits = negative ? 0 - value : value;
+    return static_cast<long>(static_cast<unsigned long>(bits));
 }
 
 double DecimalNumber(std::string_view text) {

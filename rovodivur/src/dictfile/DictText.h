@@ -9,8 +9,9 @@
 namespace rovodivur {
 
 // atol over a range: leading white space, an optional sign, decimal digits up to the first
-// other character; no digits gives 0, and values beyond the range of long saturate at
-// LONG_MAX or LONG_MIN (as strtol does).
+// other character; no digits gives 0. The number is read in 64 bits, saturating beyond them
+// (as a 64-bit strtol does), and cut to long: where long has 32 bits it keeps the low 32
+// bits, so that callers cutting to 8 or 16 bits get the same on every platform.
 long DecimalValue(std::string_view text);
 
 // atof over a range, independent of the C locale: leading white space, an optional sign,

@@ -38,7 +38,7 @@ template <class ReadText>
 long LongFromText(ReadText read) {
     char sz[kIXNumberArea];
     if (!read(sz, static_cast<unsigned short>(sizeof(sz)))) return -1;
-    return ReadDecimal(sz);
+    return ReadLong(sz);
 }
 
 // An unreadable value decodes as the empty text.

@@ -40,7 +40,7 @@ const char* CIXCommon::ReadSummaryValue(unsigned short wPos, char* pBuf, unsigne
 
 long CIXCommon::GetReturnNo() {
     char sz[kIXNumberArea];
-    return ReadSummaryValue(kSummaryRetNo, sz, sizeof(sz), 0) ? ReadDecimal(sz) : -1;
+    return ReadSummaryValue(kSummaryRetNo, sz, sizeof(sz), 0) ? ReadLong(sz) : -1;
 }
 
 const char* CIXCommon::GetErrmsg(char* pBuf, unsigned short nSize) {
@@ -49,7 +49,7 @@ const char* CIXCommon::GetErrmsg(char* pBuf, unsigned short nSize) {
 
 long CIXCommon::GetTotalReturn() {
     char sz[kIXNumberArea];
-    return ReadSummaryValue(kSummaryTotal, sz, sizeof(sz), 0) ? ReadDecimal(sz) : 0;
+    return ReadSummaryValue(kSummaryTotal, sz, sizeof(sz), 0) ? ReadLong(sz) : 0;
 }
 
 const char* CIXCommon::GetCookies(char* pBuf, unsigned short nSize) {

@@ -18,7 +18,7 @@ public:
     explicit CFielderMapper(CKzDict2* pOwner);
     CFielderMapper(const CFielderMapper&) = delete;
     CFielderMapper& operator=(const CFielderMapper&) = delete;
-    virtual ~CFielderMapper();
+    ~CFielderMapper();
 
     // Replaces the content and the enabled flag by deep copies of other's; false (nothing
     // changed) when memory is short. The owner stays.
