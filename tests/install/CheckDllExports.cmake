@@ -2,12 +2,26 @@ cmake_minimum_required(VERSION 3.25)
 # Lists the export table of ROVodiVur.dll and checks it against the library's interface:
 # every exported free function by its undecorated name, members of every exported class,
 # and nothing else (no internal helper, nothing of the linked-in C++ runtime).
-#   cmake -DOBJDUMP=... -DCXXFILT=... -DDLL=... -P CheckDllExports.cmake
+#   cmake -DOBJDUMP=... -DCXXFILT=... -DDLL=... -DINCLUDE_DIR=... -P CheckDllExports.cmake
 
-set(functions Version SelfTestIX3X LoadFEM FreeFEM ROVodiVurRedirect ROVodiVurTrace
-    ROVodiVurAssertEx ROVodiVurVerifyEx ROVodiVurDump ROVodiVurGetVer
-    ROVodiVurSetMessageBoxHook ROVodiVurSetDebugOutputHook ROVodiVurSetFieldKey
-    ROVodiVurSetDumpPath)
+# The free functions: every ROVODIVUR_API declaration that starts a line of a public header
+# (class members are indented); they are extern "C" and so exported undecorated.
+set(required Version SelfTestIX3X LoadFEM FreeFEM ROVodiVurRedirect ROVodiVurTrace
+    ROVodiVurAssertEx ROVodiVurVerifyEx ROVodiVurDump ROVodiVurGetVer)
+file(GLOB headers ${INCLUDE_DIR}/*.h)
+set(functions)
+foreach(header ${headers})
+    file(STRINGS ${header} lines REGEX "^ROVODIVUR_API [^(]*[ *&]([A-Za-z0-9_]+)\\(")
+    foreach(line ${lines})
+        string(REGEX MATCH "[ *&]([A-Za-z0-9_]+)\\(" _ "${line}")
+        list(APPEND functions ${CMAKE_MATCH_1})
+    endforeach()
+endforeach()
+foreach(fn ${required})
+    if(NOT fn IN_LIST functions)
+        message(FATAL_ERROR "${INCLUDE_DIR}: no ROVODIVUR_API declaration of ${fn}")
+    endif()
+endforeach()
 set(classes CKzDict CKzDict2 CIXDict CZuVezaon CIXCommon CKzCache CKzCookies CByteStream
     CPolymer "CIXArray<unsigned short>" "CIXArray<tagFIELDINFO>" "CIXArray<tagIXSTRUCTINFO>"
     "CIXArray<tagIXSTRUCTRELOC>" "CIXArray<tagIXREMAPSTRUCT>")
