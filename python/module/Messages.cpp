@@ -455,11 +455,13 @@ void AddClasses(py::module_& m) {
     py::class_<Message>(m, "Message",
                         "A decoded legacy message or IX package; a sequence of its records.")
         .def_property_readonly("generation",
-                               [](const Message& x) { return x.decoded.ix ? "ix" : "legacy"; })
+                               [](const Message& x) { return x.decoded.ix ? "ix" : "legacy"; },
+                               "'legacy' (a CZuVezaon message) or 'ix' (a CIXCommon package).")
         .def_property_readonly(
             "role", [](const Message& x) { return x.decoded.role; },
             "'request', 'answer' or 'RS package'.")
-        .def_property_readonly("struct_id", [](const Message& x) { return x.decoded.structId; })
+        .def_property_readonly("struct_id", [](const Message& x) { return x.decoded.structId; },
+                               "The structure ID the message was read with.")
         .def_property_readonly(
             "format",
             [](const Message& x) -> py::object {

@@ -1,5 +1,6 @@
 #include "Text.h"
 
+#include <cstring>
 #include <unordered_map>
 
 #include "ModelError.h"
@@ -63,8 +64,9 @@ py::str ToStr(std::string_view bytes, unsigned codePage) {
     // Most values are digits and codes: ASCII is the same in every code page and quickest.
     const auto size = static_cast<Py_ssize_t>(bytes.size());
     if (IsAscii(bytes)) {
-        PyObject* s = PyUnicode_DecodeASCII(bytes.data(), size, nullptr);
+        PyObject* s = PyUnicode_New(size, 127);
         if (!s) throw py::error_already_set();
+        std::memcpy(PyUnicode_DATA(s), bytes.data(), bytes.size());
         return py::reinterpret_steal<py::str>(s);
     }
     py::object raw =

@@ -1,12 +1,14 @@
 """Type stubs of the _rovodivur extension module (re-exported by the rovodivur package)."""
 
 import os
-from typing import Iterable, Iterator, Mapping, Sequence, Union, overload
+from typing import Iterable, Mapping, Sequence, Union, overload
 
 _Bytes = Union[bytes, bytearray, memoryview]
 _FieldName = Union[int, str]
+# IX requests: a field declared by ID with a key of its own.
+_FieldRef = Union[int, str, tuple[int, str]]
 _Value = Union[str, bytes, int]
-_Record = Union[Mapping[_FieldName, _Value], Sequence[_Value]]
+_Record = Union[Mapping[_FieldRef, _Value | None], Sequence[_Value | None]]
 _ShownValue = Union[str, None, "Secret"]
 
 class Error(Exception):
@@ -103,12 +105,11 @@ class Column:
     @property
     def description(self) -> str: ...
 
-class Record(Mapping[int, _ShownValue]):
-    """One record: field ID (or IX key, or description) -> value."""
+class Record(dict[int, _ShownValue]):
+    """One record: a dict of field ID -> value; [] and get() also take an IX key or a
+    description."""
 
     def __getitem__(self, field: _FieldName) -> _ShownValue: ...  # type: ignore[override]
-    def __iter__(self) -> Iterator[int]: ...
-    def __len__(self) -> int: ...
     def get(self, field: _FieldName, default: object = None) -> object: ...  # type: ignore[override]
     def as_dict(self) -> dict[int, _ShownValue]: ...
     def raw(self, field: _FieldName) -> bytes | None:
@@ -170,7 +171,7 @@ def encode(
     dictionary: Dictionary,
     struct: int,
     values: _Record,
-    secret: Iterable[_FieldName] = (),
+    secret: Iterable[_FieldRef] = (),
     version: int | None = None,
     key: _Bytes | None = None,
 ) -> bytes:
