@@ -306,7 +306,10 @@ protected:
     int InsertToBuffer(unsigned long dwOffset, unsigned char* pData, unsigned long dwLen);
     int ReplaceToBuffer(unsigned long dwStart, unsigned long dwEnd, unsigned char* pData,
                         unsigned long dwLen);
-    void TruncateOnError() { m_dwUsedLen = 0; }
+    void TruncateOnError() {
+        m_dwUsedLen = 0;
+        m_readHint.m_pText = 0;
+    }
 
     // ---- Field table lookups ----
     int ExtIndex2PhyIndex(unsigned short nIndex, unsigned short& wPhyIndex) const;
@@ -449,6 +452,8 @@ private:
 
     // The package buffer was allocated by a nested read and is freed by FreeIXCommonValue.
     int m_bOwnsNestedBuffer;
+    // Where the last read on the current line ended; forgotten on every change.
+    mutable tagREADHINT m_readHint;
 };
 
 #endif  // ROVODIVUR_IXCOMMON_H

@@ -49,6 +49,18 @@ struct tagIXSTRUCTINFO {
 
 #pragma pack(pop)
 
+// Where the last value a message object read on its current line ended: a hint that the
+// object's own reads keep and check before use, so that reading a line's values in order
+// costs one pass over it. Nothing outside the message classes reads or sets it.
+struct tagREADHINT {
+    const char* m_pText;     // the text it was taken in; null: nothing remembered
+    unsigned long m_dwLine;  // offset of the line
+    unsigned long m_dwUsed;  // the text's used length then
+    unsigned long m_dwNext;  // offset where value m_dwNextIndex starts
+    unsigned long m_dwNextIndex;
+    tagREADHINT() : m_pText(0), m_dwLine(0), m_dwUsed(0), m_dwNext(0), m_dwNextIndex(0) {}
+};
+
 // Plain records of the client product: opaque byte blocks of fixed size that the library
 // passes around and copies whole; no operation reads their members.
 #define ROVODIVUR_PLAIN_RECORD(NAME, SIZE) \

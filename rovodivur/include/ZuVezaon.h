@@ -176,6 +176,9 @@ protected:
     unsigned long m_dwLastCommonError;
 
 private:
+    // Where the last read on the current line ended; forgotten on every change.
+    mutable tagREADHINT m_readHint;
+
     void ResetWriteState();
     // Room for dwAdd more bytes of text, keeping the NUL and one spare byte free.
     bool HasRoom(unsigned long dwAdd) const;

@@ -240,7 +240,22 @@ void RunBuffer(const Schedule& s, unsigned char* p, unsigned long dwLen) {
     for (; blocks >= kLanes; blocks -= kLanes, p += kBlockLen * kLanes) {
         RunBlocks<kLanes, kDecrypt>(s, p);
     }
-    for (; blocks > 0; --blocks, p += kBlockLen) RunBlocks<1, kDecrypt>(s, p);
+    // The last blocks side by side too: the frame of a short value is two or three blocks,
+    // which then cost about as much as one.
+    static_assert(kLanes == 4, "the tail below takes up to three blocks");
+    switch (blocks) {
+        case 3:
+            RunBlocks<3, kDecrypt>(s, p);
+            break;
+        case 2:
+            RunBlocks<2, kDecrypt>(s, p);
+            break;
+        case 1:
+            RunBlocks<1, kDecrypt>(s, p);
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace

@@ -172,6 +172,86 @@ std::size_t CopyCleanRun(const unsigned char* src, std::size_t srcLeft, unsigned
     return done;
 }
 
+// Eight bytes as one word, for values shorter than a chunk.
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+inline uint64_t LoadWord(const unsigned char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void StoreWord(unsigned char* p, uint64_t v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Non-zero when some byte of v is zero.
+inline uint64_t ZeroBytes(uint64_t v) {
+    return (v - kEveryByte) & ~v & kHighBits;
+}
+
+// Non-zero when some byte of v needs an escape: below 0x10 (the borrow test for "less than"),
+// or the backslash or the separator (equal once bit 0x20 is set).
+inline uint64_t EscapableBytes(uint64_t v) {
+    const uint64_t control = (v - 0x10 * kEveryByte) & ~v & kHighBits;
+    return control | ZeroBytes((v | 0x20 * kEveryByte) ^ (kSeparatorByte * kEveryByte));
+}
+
+inline uint64_t Backslashes(uint64_t v) {
+    return ZeroBytes(v ^ (kEscapeMark * kEveryByte));
+}
+
+// Copies a value of 8 to 16 bytes as two words (overlapping when shorter than 16) when
+// neither holds a byte that Marked finds; both are loaded before either is stored.
+template <uint64_t (*Marked)(uint64_t)>
+inline bool CopyCleanWords(const unsigned char* src, std::size_t n, unsigned char* dst) {
+    const uint64_t head = LoadWord(src);
+    const uint64_t tail = LoadWord(src + n - 8);
+    if (Marked(head) | Marked(tail)) return false;
+    StoreWord(dst, head);
+    StoreWord(dst + n - 8, tail);
+    return true;
+}
+
+// Escapes a value shorter than a chunk into room for every byte escaped, checked once by the
+// caller: a clean value of 8 bytes or more as two words, else byte by byte.
+std::size_t EscapeShort(const unsigned char* src, std::size_t n, unsigned char* dst) {
+    if (n >= 8 && CopyCleanWords<EscapableBytes>(src, n, dst)) return n;
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < n; ++in) {
+        const unsigned char c = src[in];
+        const unsigned char letter = g_escapeEncode[c];
+        if (letter == kNoEscape) {
+            dst[out++] = c;
+        } else {
+            dst[out++] = kEscapeMark;
+            dst[out++] = letter;
+        }
+    }
+    return out;
+}
+
+// Unescapes a value shorter than a chunk into room for all of it, checked by the caller;
+// -1 for an invalid escape. In place the output never runs ahead of the input.
+int UnescapeShort(const unsigned char* src, std::size_t n, unsigned char* dst) {
+    if (n >= 8 && CopyCleanWords<Backslashes>(src, n, dst)) return static_cast<int>(n);
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < n; ++in) {
+        const unsigned char c = src[in];
+        if (c != kEscapeMark) {
+            dst[out++] = c;
+            continue;
+        }
+        // A backslash in the last position has no letter inside the text: invalid.
+        if (n - in < 2) return -1;
+        const unsigned char decoded = g_escapeDecode[src[++in]];
+        if (decoded == kNoEscape) return -1;
+        dst[out++] = decoded;
+    }
+    return static_cast<int>(out);
+}
+
 }  // namespace
 
 void BuildEscapeTables() {
@@ -198,6 +278,11 @@ int EscapeEncode(const void* pSrc, unsigned long dwSrcLen, char* pszDst, int nDs
     unsigned char* dst = reinterpret_cast<unsigned char*>(pszDst);
     const std::size_t n = dwSrcLen;
     const std::size_t size = static_cast<std::size_t>(nDstSize);
+    if (n < kChunk && size > 2 * n) {
+        const std::size_t out = EscapeShort(src, n, dst);
+        dst[out] = '\0';
+        return static_cast<int>(out);
+    }
     std::size_t in = 0;
     std::size_t out = 0;
 
@@ -232,6 +317,7 @@ int EscapeDecode(const char* pszSrc, int nSrcLen, void* pDst, int nDstSize) {
     unsigned char* dst = static_cast<unsigned char*>(pDst);
     const std::size_t n = static_cast<std::size_t>(nSrcLen);
     const std::size_t size = static_cast<std::size_t>(nDstSize);
+    if (n < kChunk && size >= n) return UnescapeShort(src, n, dst);
     std::size_t in = 0;
     std::size_t out = 0;
     // Two input bytes give at least one output byte, so 32 remaining input bytes mean 16 more

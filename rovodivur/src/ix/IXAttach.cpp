@@ -4,6 +4,7 @@
 #include "IXCommon.h"
 #include "wire/AttachTrailer.h"
 #include "wire/ErrorTexts.h"
+#include "wire/ValueLocator.h"
 
 using namespace rovodivur;
 
@@ -27,6 +28,7 @@ int CIXCommon::AddAttach(const unsigned char* pData, unsigned long dwLen) {
     if (!AppendAttachment(m_pBuffer, m_dwMaxLen, m_dwUsedLen, pData, dwLen))
         return Fail(kFatalAttachOverflow);
     m_dwUsedLen += dwLen + kAttachTrailerLen;
+    ForgetReadHint(m_readHint);
     return 1;
 }
 
@@ -42,6 +44,7 @@ int CIXCommon::SetAttachAndReturn(long nRetNo, const char* pszErrmsg, long nTota
         return SetReturn3(-2, nullptr, 0, nullptr, 0, nullptr);
     }
     m_dwUsedLen += dwLen + kAttachTrailerLen;
+    ForgetReadHint(m_readHint);
     m_bHasAttachArea = 1;
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "IXDict.h"
 #include "wire/ErrorTexts.h"
 #include "util/Alloc.h"
+#include "wire/ValueLocator.h"
 
 using namespace rovodivur;
 
@@ -82,6 +83,7 @@ void CIXCommon::InitEmpty() {
     m_dwFatalError = kFatalNone;
     m_dwCommonError = kCommonNone;
     m_bOwnsNestedBuffer = 0;
+    ForgetReadHint(m_readHint);
 }
 
 // Everything but the owned storage is copied as it is; the key pool, the descriptors and the
@@ -116,6 +118,7 @@ void CIXCommon::CopyStateFrom(const CIXCommon& other) {
     m_dwFatalError = other.m_dwFatalError;
     m_dwCommonError = other.m_dwCommonError;
     m_bOwnsNestedBuffer = 0;
+    ForgetReadHint(m_readHint);
 
     bool bCopied = true;
     m_aFieldInfos = other.m_aFieldInfos;

@@ -8,6 +8,7 @@
 #include "ix/IXPackageLimits.h"
 #include "ix/IXPackageText.h"
 #include "wire/ErrorTexts.h"
+#include "wire/ValueLocator.h"
 
 using namespace rovodivur;
 
@@ -39,6 +40,7 @@ int CIXCommon::CreateStructAs(unsigned short wStructID, unsigned char* pBuf, uns
     m_pBuffer = pBuf;
     m_dwUsedLen = dwUsed;
     m_dwMaxLen = dwSize;
+    ForgetReadHint(m_readHint);
     m_bOwnsNestedBuffer = 0;
     EmptyFieldTable();
     m_bCreated = 0;
@@ -166,6 +168,7 @@ int CIXCommon::InitBuffer() {
     if (IsToRead()) return Refuse(kCommonNotAllowedInMode);
     if (m_pBuffer && m_dwMaxLen) m_pBuffer[0] = 0;
     m_dwUsedLen = 0;
+    ForgetReadHint(m_readHint);
     // A tagged request declares its fields anew while it is written.
     if (GetPkgType() == IX_PKG_REQ && GetPkgVer() >= 2) EmptyFieldTable();
     m_bLinePrepared = 0;

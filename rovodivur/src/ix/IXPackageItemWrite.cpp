@@ -10,6 +10,7 @@
 #include "ix/IXPackageItemText.h"
 #include "ix/IXPackageLimits.h"
 #include "wire/ErrorTexts.h"
+#include "wire/ValueLocator.h"
 
 using namespace rovodivur;
 
@@ -66,6 +67,7 @@ int CIXCommon::AddItemRawBinaryValue(unsigned char* const pData, unsigned short 
             return Fail(kFatalBufferOverflow);
         }
         m_pBuffer[m_dwUsedLen + dwLen] = '|';
+        ForgetReadHint(m_readHint);
         m_dwUsedLen += dwLen + 1;
         m_pBuffer[m_dwUsedLen] = 0;
         return 1;
@@ -100,6 +102,7 @@ int CIXCommon::AddItemBinaryValue(unsigned char* const pData, unsigned short wLe
 int CIXCommon::InitLineStruct() {
     if (m_wFieldNum == 0) return Refuse(kCommonValueNotFound);
     if (!FitsAfterGrowth(m_wFieldNum)) return Fail(kFatalBufferOverflow);
+    ForgetReadHint(m_readHint);
     std::memset(m_pBuffer + m_dwUsedLen, '|', m_wFieldNum);
     m_dwUsedLen += m_wFieldNum;
     m_pBuffer[m_dwUsedLen] = 0;
@@ -169,6 +172,7 @@ int CIXCommon::SetPreparedSlot(unsigned short nIndex, bool bAdded, unsigned char
     if (!m_bLinePrepared && !InitLineStruct()) return 0;
     if (bAdded && GetPkgVer() >= 2) {
         if (!FitsAfterGrowth(1)) return Fail(kFatalBufferOverflow);
+        ForgetReadHint(m_readHint);
         m_pBuffer[m_dwUsedLen++] = '|';
         m_pBuffer[m_dwUsedLen] = 0;
     }

@@ -9,6 +9,7 @@
 #include "wire/AttachTrailer.h"
 #include "wire/ErrorTexts.h"
 #include "wire/LineScan.h"
+#include "wire/ValueLocator.h"
 
 using namespace rovodivur;
 
@@ -87,6 +88,7 @@ int CIXCommon::HardSeekTo(unsigned long dwLineNo) {
     const char* const pText = reinterpret_cast<const char*>(m_pBuffer);
     const char* const pEnd = pText + m_dwUsedLen;
     m_dwLineOffset = 0;
+    ForgetReadHint(m_readHint);
     for (unsigned long i = 0; i < dwLineNo; ++i) {
         const char* pCR = FindLineEnd(pText + m_dwLineOffset, pEnd);
         if (!pCR) return 0;
@@ -101,6 +103,7 @@ int CIXCommon::HardSeekToNext() {
     const char* pCR = FindLineEnd(pText + m_dwLineOffset, pText + m_dwUsedLen);
     if (!pCR) return 0;
     m_dwLineOffset = static_cast<unsigned long>(pCR + kLineEndLen - pText);
+    ForgetReadHint(m_readHint);
     return 1;
 }
 
@@ -110,21 +113,11 @@ int CIXCommon::HardSeekToNext() {
 int CIXCommon::FindFieldByPhyIndex(unsigned short wPhyIndex, unsigned long* pdwStart,
                                    unsigned long* pdwEnd, unsigned long dwLineOffset) const {
     if (!m_pBuffer) return 0;
-    const unsigned long dwStart = dwLineOffset == kIXCurrentLine ? m_dwLineOffset : dwLineOffset;
-    if (dwStart > m_dwUsedLen) return 0;
+    const unsigned long dwLine = dwLineOffset == kIXCurrentLine ? m_dwLineOffset : dwLineOffset;
+    if (dwLine > m_dwUsedLen) return 0;
     const char* const pText = reinterpret_cast<const char*>(m_pBuffer);
-    const char* const pEnd = pText + m_dwUsedLen;
-    const char* pSlot = pText + dwStart;
-    if (wPhyIndex) {
-        const char* pSkipped = FindSeparatorInLine(pSlot, pEnd, wPhyIndex);
-        if (!pSkipped) return 0;
-        pSlot = pSkipped + 1;
-    }
-    const char* pSep = FindSeparatorInLine(pSlot, pEnd, 1);
-    if (!pSep) return 0;
-    *pdwStart = static_cast<unsigned long>(pSlot - pText);
-    *pdwEnd = static_cast<unsigned long>(pSep - pText);
-    return 1;
+    return LocateValue(pText, pText + m_dwUsedLen, dwLine, m_dwUsedLen, wPhyIndex, m_readHint,
+                       *pdwStart, *pdwEnd);
 }
 
 // The values of the line being written: as many separators as the package has fields.
@@ -155,6 +148,7 @@ int CIXCommon::AddEOL() {
 
 int CIXCommon::AddEOLTag() {
     if (!FitsAfterGrowth(kLineEndLen)) return Fail(kFatalBufferOverflow);
+    ForgetReadHint(m_readHint);
     std::memcpy(m_pBuffer + m_dwUsedLen, "\r\n", kLineEndLen);
     m_dwUsedLen += kLineEndLen;
     m_pBuffer[m_dwUsedLen] = 0;
@@ -194,6 +188,7 @@ bool CIXCommon::FitsLength(unsigned long dwBase, unsigned long dwGrowth) const {
 int CIXCommon::InsertToBuffer(unsigned long dwOffset, unsigned char* pData, unsigned long dwLen) {
     if (!pData || !FitsAfterGrowth(dwLen)) return Fail(kFatalBufferOverflow);
     if (dwOffset > m_dwUsedLen) dwOffset = m_dwUsedLen;
+    ForgetReadHint(m_readHint);
     std::memmove(m_pBuffer + dwOffset + dwLen, m_pBuffer + dwOffset, m_dwUsedLen - dwOffset);
     std::memcpy(m_pBuffer + dwOffset, pData, dwLen);
     m_dwUsedLen += dwLen;
@@ -206,6 +201,7 @@ int CIXCommon::ReplaceToBuffer(unsigned long dwStart, unsigned long dwEnd, unsig
     if (!pData || dwStart > dwEnd || dwEnd > m_dwUsedLen) return Fail(kFatalBufferOverflow);
     const unsigned long dwKept = m_dwUsedLen - (dwEnd - dwStart);
     if (!FitsLength(dwKept, dwLen)) return Fail(kFatalBufferOverflow);
+    ForgetReadHint(m_readHint);
     std::memmove(m_pBuffer + dwStart + dwLen, m_pBuffer + dwEnd, m_dwUsedLen - dwEnd);
     std::memcpy(m_pBuffer + dwStart, pData, dwLen);
     m_dwUsedLen = dwKept + dwLen;

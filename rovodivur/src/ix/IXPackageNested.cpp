@@ -9,6 +9,7 @@
 #include "wire/ErrorTexts.h"
 #include "util/Alloc.h"
 #include "util/ByteOrder.h"
+#include "wire/ValueLocator.h"
 
 using namespace rovodivur;
 
@@ -78,6 +79,7 @@ int CIXCommon::SetItemIXCommonValue(const char* pszKey, CIXCommon* pInner) {
 int CIXCommon::GetItemIXCommonValue(unsigned short nIndex, unsigned short wStructID, int bCopyEnv,
                                     CIXCommon* pInner) {
     if (!pInner) return 0;
+    ForgetReadHint(m_readHint);
     // The nested text is shorter than 65535 bytes by construction; the room never exceeds it
     // whatever the outer buffer's size.
     const unsigned short wRoom =
@@ -151,6 +153,7 @@ void CIXCommon::FreeIXCommonValue(CIXCommon* pInner) {
     if (!pInner || !pInner->m_pBuffer) return;
     if (pInner->m_bOwnsNestedBuffer) RvFree(pInner->m_pBuffer);
     pInner->m_bOwnsNestedBuffer = 0;
+    ForgetReadHint(pInner->m_readHint);
     pInner->m_pBuffer = nullptr;
     pInner->m_dwMaxLen = 0;
     pInner->m_dwUsedLen = 0;

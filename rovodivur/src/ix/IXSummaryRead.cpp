@@ -5,6 +5,7 @@
 #include "IXCommon.h"
 #include "ix/IXPackageLimits.h"
 #include "ix/IXPackageText.h"
+#include "wire/ValueLocator.h"
 
 using namespace rovodivur;
 
@@ -98,5 +99,6 @@ int CIXCommon::MoveNext() {
     if (HardSeekToNext()) return 1;
     const unsigned long dwEnd = OffsetOfEndOfContent();
     if (m_pBuffer && m_dwLineOffset < dwEnd) m_dwLineOffset = dwEnd;
+    ForgetReadHint(m_readHint);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "ZuVezaon.h"
 
 #include "KzDict.h"
+#include "wire/ValueLocator.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void CZuVezaon::ResetWriteState() {
     m_dwLastFatalError = 0;
     m_dwLastCommonError = 0;
     m_dwLineOffset = 0;
+    rovodivur::ForgetReadHint(m_readHint);
 }
 
 int CZuVezaon::CreateStruct(unsigned short wStructID, void* pBuffer, unsigned long dwMaxLen) {

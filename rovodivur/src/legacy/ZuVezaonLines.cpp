@@ -8,6 +8,7 @@
 #include "wire/AttachTrailer.h"
 #include "wire/ErrorTexts.h"
 #include "wire/LineScan.h"
+#include "wire/ValueLocator.h"
 
 using namespace rovodivur;
 
@@ -20,6 +21,7 @@ bool CZuVezaon::HasRoom(unsigned long dwAdd) const {
 int CZuVezaon::AddLine() {
     if (m_dwLastFatalError) return 0;
     if (!HasRoom(g_wLegacyLineEndLen)) return RecordFatal(kFatalBufferOverflow);
+    ForgetReadHint(m_readHint);
     std::memcpy(m_strc.m_pBuffer + m_dwUsedLen, kLineEnd, g_wLegacyLineEndLen);
     m_dwUsedLen += g_wLegacyLineEndLen;
     m_strc.m_pBuffer[m_dwUsedLen] = '\0';
@@ -35,6 +37,7 @@ int CZuVezaon::AddAttachAndEOR(const unsigned char* pData, unsigned long dwLen) 
 
 int CZuVezaon::AppendAttachment(const unsigned char* pData, unsigned long dwLen) {
     unsigned char* pBuf = reinterpret_cast<unsigned char*>(m_strc.m_pBuffer);
+    ForgetReadHint(m_readHint);
     if (!rovodivur::AppendAttachment(pBuf, m_dwMaxLen, m_dwUsedLen, pData, dwLen)) {
         RecordFatal(kFatalAttachOverflow);
         return SetReturn3(-2, 0, 0, 0, 0, 0);
@@ -87,6 +90,7 @@ char* CZuVezaon::GetLineAddress(unsigned short nLine) const {
 }
 
 int CZuVezaon::MoveToLine(unsigned short nLine) {
+    ForgetReadHint(m_readHint);
     if (nLine == 0) {
         m_dwLineOffset = 0;
         return 1;
@@ -102,6 +106,7 @@ int CZuVezaon::MoveToLine(unsigned short nLine) {
 }
 
 int CZuVezaon::MoveNext() {
+    ForgetReadHint(m_readHint);
     if (!m_strc.m_pBuffer || m_dwLineOffset > m_dwMaxLen) return 0;
     const char* p = NextLineStart(m_strc.m_pBuffer + m_dwLineOffset);
     if (!p) return 0;

@@ -10,6 +10,7 @@
 #include "util/Alloc.h"
 #include "util/ByteOrder.h"
 #include "wire/LineScan.h"
+#include "wire/ValueLocator.h"
 
 using namespace rovodivur;
 
@@ -50,6 +51,7 @@ int CZuVezaon::AddItemZuVezaonValue(CZuVezaon* pNested) {
 
 int CZuVezaon::GetItemZuVezaonValue(CZuVezaon* pNested) const {
     if (!pNested || !pNested->m_pDict) return 0;
+    ForgetReadHint(m_readHint);
     const long nStruct = GetItemLongValueFromID(kNestedStructField, ULONG_MAX);
     const unsigned short wStructID = static_cast<unsigned short>(nStruct);
     if (nStruct == -1 || wStructID == 0xFFFF) return 0;
@@ -84,6 +86,7 @@ int CZuVezaon::GetItemZuVezaonValue(CZuVezaon* pNested) const {
 void CZuVezaon::FreeZuVezaonValue(CZuVezaon* pNested) const {
     if (!pNested || !pNested->m_strc.m_pBuffer) return;
     RvFree(pNested->m_strc.m_pBuffer);
+    ForgetReadHint(pNested->m_readHint);
     pNested->m_dwMaxLen = 0;
     pNested->m_strc = tagZUVEZAON_STRC();
 }

@@ -16,6 +16,7 @@
 #include "legacy/ZuVezaonDict.h"
 #include "frame/Startup.h"
 #include "wire/LineScan.h"
+#include "wire/ValueLocator.h"
 
 using namespace rovodivur;
 
@@ -58,6 +59,7 @@ int CZuVezaon::AddItemRawBinaryValue(const unsigned char* pData, unsigned short 
         return RecordFatal(r < 0 ? kFatalEscape : kFatalBufferOverflow);
     }
     pDst[r] = kSeparator;
+    ForgetReadHint(m_readHint);
     m_dwUsedLen += static_cast<unsigned long>(r) + 1;
     m_strc.m_pBuffer[m_dwUsedLen] = '\0';
     return 1;
@@ -76,6 +78,7 @@ int CZuVezaon::SetItemRawBinaryValue(unsigned short wFieldID, const unsigned cha
     // Before the skeleton is laid: a secret value without a key leaves the text as it was.
     if (const unsigned long dwCipher = CheckCipherStage(bEncrypt != 0, g_LegacyFieldCipher))
         return RecordFatal(dwCipher);
+    ForgetReadHint(m_readHint);
     if (!m_bLinePrepared) {
         // The skeleton: one empty value per field of the structure, at the end of the text.
         const unsigned long dwFields = m_strc.m_pStructInfo->m_wFieldNum;
@@ -113,6 +116,7 @@ int CZuVezaon::SetItemRawBinaryValue(unsigned short wFieldID, const unsigned cha
     const unsigned long dwNewUsed = dwStart + dwEscLen + dwTail;
     if (dwNewUsed >= m_dwMaxLen - 1) return RecordFatal(kFatalBufferOverflow);
     char* pBuf = m_strc.m_pBuffer;
+    ForgetReadHint(m_readHint);
     std::memmove(pBuf + dwStart + dwEscLen, pBuf + dwEnd, dwTail);
     if (dwEscLen) std::memcpy(pBuf + dwStart, pEsc, dwEscLen);
     m_dwUsedLen = dwNewUsed;
@@ -131,16 +135,13 @@ int CZuVezaon::FindFieldByIndex(unsigned short nIndex, unsigned long* pdwStart,
     if (!m_strc.m_pBuffer || dwLine >= m_dwMaxLen) return 0;
     // The count of separators stays inside the line: an index past its last value is absent
     // rather than a value of the next line.
-    const char* pValue = m_strc.m_pBuffer + dwLine;
-    if (nIndex) {
-        const char* pSep = FindSeparatorInLine(pValue, BufferEnd(), nIndex);
-        if (!pSep) return 0;
-        pValue = pSep + 1;
-    }
-    const char* pSep = FindSeparatorInLine(pValue, BufferEnd(), 1);
-    if (!pSep) return 0;
-    if (pdwStart) *pdwStart = static_cast<unsigned long>(pValue - m_strc.m_pBuffer);
-    if (pdwEnd) *pdwEnd = static_cast<unsigned long>(pSep - m_strc.m_pBuffer);
+    unsigned long dwStart = 0;
+    unsigned long dwEnd = 0;
+    if (!LocateValue(m_strc.m_pBuffer, BufferEnd(), dwLine, m_dwUsedLen, nIndex, m_readHint,
+                     dwStart, dwEnd))
+        return 0;
+    if (pdwStart) *pdwStart = dwStart;
+    if (pdwEnd) *pdwEnd = dwEnd;
     return 1;
 }
 

@@ -9,6 +9,7 @@
 
 #include "KzCache.h"
 #include "ZuVezaon.h"
+#include "wire/ValueLocator.h"
 #include "wire/ValuePipeline.h"
 #include "frame/Startup.h"
 #include "wire/AttachTrailer.h"
@@ -40,6 +41,7 @@ int CZuVezaon::SetReturn3(long nRetNo, const char* pszErrmsg, long nTotal, const
                           long nCookiesLen, const char* pszNextPageId) {
     char* pBuf = m_strc.m_pBuffer;
     if (!pBuf || !m_dwMaxLen) return 0;
+    ForgetReadHint(m_readHint);
     ReturnLinePieces pieces;
     // A piece without its working area would be missing from the line: the answer becomes
     // the error answer of the earliest fatal error instead.

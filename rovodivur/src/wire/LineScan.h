@@ -12,6 +12,8 @@
 //   FindLineEnd(p, end)            the CR of the first "\r\n" before the text's NUL, or null
 //   FindSeparatorInLine(p, end, n) the n-th separator (n >= 1) before the line's first CR or
 //                                  NUL, or null when the line has fewer
+//   FindNextSeparatorInLine(p, end) the same for n = 1, cheaper for the short values that
+//                                  end most searches
 #ifndef ROVODIVUR_WIRE_LINESCAN_H
 #define ROVODIVUR_WIRE_LINESCAN_H
 
@@ -130,6 +132,27 @@ inline const char* FindSeparatorInLine(const char* p, const char* end, std::size
     for (; p < end; ++p) {
         if (*p == '\r' || *p == '\0') return nullptr;
         if (*p == kSeparator && --n == 0) return p;
+    }
+    return nullptr;
+}
+
+inline const char* FindNextSeparatorInLine(const char* p, const char* end) {
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        unsigned seps = 0;
+        unsigned stops = 0;
+        ScanBlock16(p, seps, stops);
+        const unsigned either = seps | stops;
+        if (either) {
+            const unsigned first = either & (0u - either);
+            return (seps & first) ? p + __builtin_ctz(first) : nullptr;
+        }
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == '\r' || *p == '\0') return nullptr;
+        if (*p == kSeparator) return p;
     }
     return nullptr;
 }
