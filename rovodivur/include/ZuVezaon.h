@@ -181,7 +181,13 @@ private:
 
     void ResetWriteState();
     // Room for dwAdd more bytes of text, keeping the NUL and one spare byte free.
-    bool HasRoom(unsigned long dwAdd) const;
+    bool HasRoom(unsigned long dwAdd) const {
+        // used + add < max - 1
+        return m_strc.m_pBuffer && m_dwMaxLen > 1 && m_dwUsedLen < m_dwMaxLen - 1 &&
+               dwAdd < m_dwMaxLen - 1 - m_dwUsedLen;
+    }
+    // Escapes nLen bytes to the end of the text and puts their separator behind them.
+    int AppendEscaped(const unsigned char* pData, unsigned long nLen);
     // The start of the line after the one holding p, or null when no line end follows.
     const char* NextLineStart(const char* p) const;
     int AppendAttachment(const unsigned char* pData, unsigned long dwLen);

@@ -12,12 +12,6 @@
 
 using namespace rovodivur;
 
-bool CZuVezaon::HasRoom(unsigned long dwAdd) const {
-    // The NUL and one spare byte always stay free: used + add < max - 1.
-    return m_strc.m_pBuffer && m_dwMaxLen > 1 && m_dwUsedLen < m_dwMaxLen - 1 &&
-           dwAdd < m_dwMaxLen - 1 - m_dwUsedLen;
-}
-
 int CZuVezaon::AddLine() {
     if (m_dwLastFatalError) return 0;
     if (!HasRoom(g_wLegacyLineEndLen)) return RecordFatal(kFatalBufferOverflow);

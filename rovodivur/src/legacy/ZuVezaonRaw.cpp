@@ -26,14 +26,21 @@ int ClampToInt(unsigned long n) {
     return n > INT_MAX ? INT_MAX : static_cast<int>(n);
 }
 
-// The stages before escaping, with the legacy cipher and the dictionary's code pages.
-unsigned long PrepareLegacyValue(const CKzDict* pDict, const unsigned char* pData,
-                                 unsigned short nLen, int bEncrypt, int bBase64, int bCodePage,
-                                 PreparedValue& value) {
+// The stages a call asks for and the dictionary's code pages (null without a dictionary).
+struct LegacyStages {
+    ValueStages stages;
     ValueCodePages pages;
-    const bool bDict = DictCodePages(pDict, pages);
-    const ValueStages stages = {bCodePage != 0, bEncrypt != 0, bBase64 != 0, 0};
-    return PrepareValue(pData, nLen, stages, bDict ? &pages : 0, g_LegacyFieldCipher, value);
+    bool bDict;
+    LegacyStages(const CKzDict* pDict, int bEncrypt, int bBase64, int bCodePage)
+        : stages{bCodePage != 0, bEncrypt != 0, bBase64 != 0, 0},
+          bDict(DictCodePages(pDict, pages)) {}
+    const ValueCodePages* CodePages() const { return bDict ? &pages : 0; }
+};
+
+// The stages before escaping, with the legacy cipher.
+unsigned long PrepareLegacyValue(const LegacyStages& s, const unsigned char* pData,
+                                 unsigned short nLen, PreparedValue& value) {
+    return PrepareValue(pData, nLen, s.stages, s.CodePages(), g_LegacyFieldCipher, value);
 }
 
 }  // namespace
@@ -42,17 +49,21 @@ int CZuVezaon::AddItemRawBinaryValue(const unsigned char* pData, unsigned short 
                                      int bBase64, int bCodePage) {
     if (m_dwLastFatalError) return 0;
     if (nLen && !pData) return 0;
+    const LegacyStages s(m_pDict, bEncrypt, bBase64, bCodePage);
+    if (RunsNoStage(s.stages, nLen, s.CodePages())) return AppendEscaped(pData, nLen);
     PreparedValue value;
-    const unsigned long dwCode =
-        PrepareLegacyValue(m_pDict, pData, nLen, bEncrypt, bBase64, bCodePage, value);
+    const unsigned long dwCode = PrepareLegacyValue(s, pData, nLen, value);
     if (dwCode) return RecordFatal(dwCode);
+    return AppendEscaped(value.Data(), value.Length());
+}
+
+int CZuVezaon::AppendEscaped(const unsigned char* pData, unsigned long nLen) {
     if (!HasRoom(0)) return RecordFatal(kFatalBufferOverflow);
     // Escaped straight into the message, with the rest of the buffer as the escape's room.
     // Peers tell the two failures apart: an escape that does not fit that room is an escape
     // error (4), an escaped value that leaves no room for its separator an overflow (1).
     char* pDst = m_strc.m_pBuffer + m_dwUsedLen;
-    const int r =
-        EscapeEncode(value.Data(), value.Length(), pDst, ClampToInt(m_dwMaxLen - m_dwUsedLen));
+    const int r = EscapeEncode(pData, nLen, pDst, ClampToInt(m_dwMaxLen - m_dwUsedLen));
     if (r < 0 || !HasRoom(static_cast<unsigned long>(r) + 1)) {
         // The text keeps its NUL, so that it still reads as it was before this value.
         *pDst = '\0';
@@ -90,7 +101,7 @@ int CZuVezaon::SetItemRawBinaryValue(unsigned short wFieldID, const unsigned cha
     }
     PreparedValue value;
     const unsigned long dwCode =
-        PrepareLegacyValue(m_pDict, pData, nLen, bEncrypt, bBase64, bCodePage, value);
+        PrepareLegacyValue(LegacyStages(m_pDict, bEncrypt, bBase64, bCodePage), pData, nLen, value);
     if (dwCode) return RecordFatal(dwCode);
     WorkArea<8192> escaped;
     unsigned long dwEscLen = 0;
@@ -150,19 +161,18 @@ int CZuVezaon::GetItemRawBinaryValue(unsigned short nIndex, unsigned short nSize
                                      int bBase64, unsigned long dwLineOffset, int bMapping,
                                      int bCodePage) const {
     if (nSize == 0 || !pOut) return 0;
-    std::memset(pOut, 0, nSize);
     unsigned long dwStart = 0;
     unsigned long dwEnd = 0;
-    if (!FindFieldByIndex(nIndex, &dwStart, &dwEnd, dwLineOffset, bMapping)) return 0;
-    ValueCodePages pages;
-    const bool bDict = DictCodePages(m_pDict, pages);
-    const ValueStages stages = {bCodePage != 0, bDecrypt != 0, bBase64 != 0, 0};
     std::size_t nRead = 0;
-    if (!DecodeValue(m_strc.m_pBuffer + dwStart, dwEnd - dwStart, stages, bDict ? &pages : 0,
+    const LegacyStages s(m_pDict, bDecrypt, bBase64, bCodePage);
+    // The area holds the value and zeros behind it, or only zeros when there is none.
+    if (!FindFieldByIndex(nIndex, &dwStart, &dwEnd, dwLineOffset, bMapping) ||
+        !DecodeValue(m_strc.m_pBuffer + dwStart, dwEnd - dwStart, s.stages, s.CodePages(),
                      g_LegacyFieldCipher, pOut, nSize, nRead)) {
         std::memset(pOut, 0, nSize);
         return 0;
     }
+    std::memset(pOut + nRead, 0, nSize - nRead);
     if (pnLen) *pnLen = static_cast<unsigned short>(nRead);
     return 1;
 }

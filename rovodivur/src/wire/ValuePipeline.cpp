@@ -32,7 +32,7 @@ long ConvertValueInPlace(char* pBuf, long nLen, long nSize, const ValueCodePages
 }
 
 bool PairConverts(const ValueCodePages* p) {
-    return p && SelectCodePageConverter(p->uData, p->uUser, 1) != nullptr;
+    return p && p->uData != p->uUser && SelectCodePageConverter(p->uData, p->uUser, 1) != nullptr;
 }
 
 unsigned long RunStages(const unsigned char* pData, std::size_t nLen, const ValueStages& stages,
@@ -95,6 +95,12 @@ unsigned long EncodeValue(const unsigned char* pData, std::size_t nLen, const Va
                           const ValueCodePages* pCodePages, const CBlowFish& cipher, char* pszOut,
                           std::size_t outSize, std::size_t& outLen) {
     outLen = 0;
+    if (RunsNoStage(stages, nLen, pCodePages)) {
+        const int r = EscapeEncode(pData, nLen, pszOut, ClampToInt(outSize));
+        if (r < 0) return kFatalEscape;
+        outLen = static_cast<std::size_t>(r);
+        return kFatalNone;
+    }
     PreparedValue value;
     const unsigned long code = PrepareValue(pData, nLen, stages, pCodePages, cipher, value);
     if (code != kFatalNone) return code;

@@ -91,6 +91,16 @@ unsigned long PrepareValue(const unsigned char* pData, std::size_t nLen, const V
                            const ValueCodePages* pCodePages, const CBlowFish& cipher,
                            PreparedValue& out);
 
+// True when no stage before escaping applies to an nLen-byte value, so that PrepareValue
+// would hand back the caller's bytes: the common plain value, escaped straight to its place.
+inline bool RunsNoStage(const ValueStages& stages, std::size_t nLen,
+                        const ValueCodePages* pCodePages) {
+    if (stages.bEncrypt) return false;
+    if (nLen == 0) return true;
+    return !stages.bBase64 &&
+           !(stages.bCodePage && pCodePages && pCodePages->uData != pCodePages->uUser);
+}
+
 // Escapes the prepared value into pszOut (outSize bytes, NUL-terminated); outLen is the
 // escaped length. kFatalEscape when it does not fit.
 unsigned long EncodeValue(const unsigned char* pData, std::size_t nLen, const ValueStages& stages,
