@@ -46,11 +46,48 @@ const CodePageTable& Table(ChineseConversion conversion) {
 
 enum class Walk { kDone, kNoRoom, kWouldOvertake };
 
+bool MapsAsciiToItself(const CodePageTable& t) {
+    for (unsigned b = 0; b < 0x80; ++b)
+        if (t.single[b] != b) return false;
+    return true;
+}
+
+// Whether the table keeps every ASCII byte as it is; looked at once per table.
+bool KeepsAscii(const CodePageTable& t) {
+    if (&t == &g_gbkToBig5) {
+        static const bool keeps = MapsAsciiToItself(t);
+        return keeps;
+    }
+    static const bool keeps = MapsAsciiToItself(t);
+    return keeps;
+}
+
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
 // Converts src[in..n) to dst[out..size), advancing in and out. In place (dst == src), the
 // walk stops before a character whose output would overwrite source bytes not yet read.
+// Where the table keeps ASCII, runs of it are copied eight bytes at a time without looking
+// at the table: byte for byte, so in place the output never passes the input.
 Walk WalkTable(const CodePageTable& t, const unsigned char* src, std::size_t n, std::size_t& in,
                unsigned char* dst, std::size_t size, std::size_t& out, bool inPlace) {
+    const bool bAscii = KeepsAscii(t);
     while (in < n) {
+        if (bAscii) {
+            while (n - in >= 8 && size - out >= 8) {
+                uint64_t word;
+                std::memcpy(&word, src + in, sizeof word);
+                if (word & kHighBits) break;
+                std::memcpy(dst + out, &word, sizeof word);
+                in += 8;
+                out += 8;
+            }
+            if (in == n) break;
+            if (src[in] < 0x80) {
+                if (size - out < 1) return Walk::kNoRoom;
+                dst[out++] = src[in++];
+                continue;
+            }
+        }
         const unsigned char b = src[in];
         uint16_t v = t.single[b];
         std::size_t used = 1;

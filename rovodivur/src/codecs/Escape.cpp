@@ -172,52 +172,62 @@ std::size_t CopyCleanRun(const unsigned char* src, std::size_t srcLeft, unsigned
     return done;
 }
 
-// Eight bytes as one word, for values shorter than a chunk.
-constexpr uint64_t kEveryByte = 0x0101010101010101ull;
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
-
-inline uint64_t LoadWord(const unsigned char* p) {
-    uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline void StoreWord(unsigned char* p, uint64_t v) {
-    std::memcpy(p, &v, sizeof v);
+// Values shorter than a chunk are looked at as words of 4 or 8 bytes. Word(~0) / 255 has
+// every byte 1.
+template <class Word>
+constexpr Word EveryByte(unsigned char b) {
+    return static_cast<Word>(Word(~Word(0)) / 255 * b);
 }
 
 // Non-zero when some byte of v is zero.
-inline uint64_t ZeroBytes(uint64_t v) {
-    return (v - kEveryByte) & ~v & kHighBits;
+template <class Word>
+inline Word ZeroBytes(Word v) {
+    return (v - EveryByte<Word>(1)) & ~v & EveryByte<Word>(0x80);
 }
 
 // Non-zero when some byte of v needs an escape: below 0x10 (the borrow test for "less than"),
 // or the backslash or the separator (equal once bit 0x20 is set).
-inline uint64_t EscapableBytes(uint64_t v) {
-    const uint64_t control = (v - 0x10 * kEveryByte) & ~v & kHighBits;
-    return control | ZeroBytes((v | 0x20 * kEveryByte) ^ (kSeparatorByte * kEveryByte));
-}
+struct EscapableBytes {
+    template <class Word>
+    static Word In(Word v) {
+        const Word control = (v - EveryByte<Word>(0x10)) & ~v & EveryByte<Word>(0x80);
+        return control |
+               ZeroBytes<Word>((v | EveryByte<Word>(0x20)) ^ EveryByte<Word>(kSeparatorByte));
+    }
+};
 
-inline uint64_t Backslashes(uint64_t v) {
-    return ZeroBytes(v ^ (kEscapeMark * kEveryByte));
-}
+struct Backslashes {
+    template <class Word>
+    static Word In(Word v) {
+        return ZeroBytes<Word>(v ^ EveryByte<Word>(kEscapeMark));
+    }
+};
 
-// Copies a value of 8 to 16 bytes as two words (overlapping when shorter than 16) when
-// neither holds a byte that Marked finds; both are loaded before either is stored.
-template <uint64_t (*Marked)(uint64_t)>
+// Copies a value of one to two words (overlapping when shorter) when neither holds a byte
+// that Marked finds; both are loaded before either is stored, so dst may equal src.
+template <class Word, class Marked>
 inline bool CopyCleanWords(const unsigned char* src, std::size_t n, unsigned char* dst) {
-    const uint64_t head = LoadWord(src);
-    const uint64_t tail = LoadWord(src + n - 8);
-    if (Marked(head) | Marked(tail)) return false;
-    StoreWord(dst, head);
-    StoreWord(dst + n - 8, tail);
+    Word head;
+    Word tail;
+    std::memcpy(&head, src, sizeof head);
+    std::memcpy(&tail, src + n - sizeof tail, sizeof tail);
+    if (Marked::In(head) | Marked::In(tail)) return false;
+    std::memcpy(dst, &head, sizeof head);
+    std::memcpy(dst + n - sizeof tail, &tail, sizeof tail);
     return true;
 }
 
+// A clean value of 4 to 15 bytes copied as words; false when it is shorter or needs work.
+template <class Marked>
+inline bool CopyCleanShort(const unsigned char* src, std::size_t n, unsigned char* dst) {
+    if (n >= 8) return CopyCleanWords<uint64_t, Marked>(src, n, dst);
+    return n >= 4 && CopyCleanWords<uint32_t, Marked>(src, n, dst);
+}
+
 // Escapes a value shorter than a chunk into room for every byte escaped, checked once by the
-// caller: a clean value of 8 bytes or more as two words, else byte by byte.
+// caller: a clean value of 4 bytes or more as words, else byte by byte.
 std::size_t EscapeShort(const unsigned char* src, std::size_t n, unsigned char* dst) {
-    if (n >= 8 && CopyCleanWords<EscapableBytes>(src, n, dst)) return n;
+    if (CopyCleanShort<EscapableBytes>(src, n, dst)) return n;
     std::size_t out = 0;
     for (std::size_t in = 0; in < n; ++in) {
         const unsigned char c = src[in];
@@ -235,7 +245,7 @@ std::size_t EscapeShort(const unsigned char* src, std::size_t n, unsigned char* 
 // Unescapes a value shorter than a chunk into room for all of it, checked by the caller;
 // -1 for an invalid escape. In place the output never runs ahead of the input.
 int UnescapeShort(const unsigned char* src, std::size_t n, unsigned char* dst) {
-    if (n >= 8 && CopyCleanWords<Backslashes>(src, n, dst)) return static_cast<int>(n);
+    if (CopyCleanShort<Backslashes>(src, n, dst)) return static_cast<int>(n);
     std::size_t out = 0;
     for (std::size_t in = 0; in < n; ++in) {
         const unsigned char c = src[in];
