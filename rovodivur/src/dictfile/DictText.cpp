@@ -71,6 +71,13 @@ int CompareNoCase(const char* a, const char* b) {
     }
 }
 
+uint32_t HashNoCase(const char* p) {
+    // FNV-1a over the lower-case bytes.
+    uint32_t h = 2166136261u;
+    for (; *p; ++p) h = (h ^ static_cast<unsigned char>(AsciiLower(*p))) * 16777619u;
+    return h;
+}
+
 void CopyCaption(char (&szDesc)[21], const char* pszText) {
     std::size_t n = 0;
     while (n < sizeof(szDesc) - 1 && pszText[n] != '\0') ++n;

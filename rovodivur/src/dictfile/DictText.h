@@ -4,6 +4,7 @@
 #ifndef ROVODIVUR_DICTFILE_DICTTEXT_H
 #define ROVODIVUR_DICTFILE_DICTTEXT_H
 
+#include <cstdint>
 #include <string_view>
 
 namespace rovodivur {
@@ -26,6 +27,8 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
 // The same order for NUL-terminated texts, walked once (no length taken first): the sort and
 // search of thousands of field names compare each pair in a few bytes.
 int CompareNoCase(const char* a, const char* b);
+// A hash of a NUL-terminated text that texts equal under CompareNoCase share.
+uint32_t HashNoCase(const char* p);
 
 // The low 16 or 8 bits of a number read from a text: what a member of that width keeps.
 inline unsigned short Low16(long v) {

@@ -1,6 +1,5 @@
 #include "dictfile/DictXmlFile.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -94,7 +93,23 @@ bool ReadDictFileCodes(CXMLDocument& doc, DictFileCodes& types, DictFileCodes& a
 DictFileFields::~DictFileFields() {
     RvFree(m_pInfos);
     RvFree(m_ppszNames);
-    RvFree(m_pwByName);
+    RvFree(m_pwSlots);
+}
+
+// Twice as many slots as fields, a power of two: probes stay short.
+std::size_t DictFileFields::SlotCount(std::size_t nFields) {
+    std::size_t n = 16;
+    while (n < 2 * nFields) n *= 2;
+    return n;
+}
+
+// The slot of the first field named pszName, or the empty slot where it would go.
+unsigned short* DictFileFields::SlotOf(const char* pszName) const {
+    const std::size_t mask = m_nSlots - 1;
+    for (std::size_t i = HashNoCase(pszName) & mask;; i = (i + 1) & mask) {
+        unsigned short* pSlot = &m_pwSlots[i];
+        if (*pSlot == 0 || CompareNoCase(m_ppszNames[*pSlot - 1], pszName) == 0) return pSlot;
+    }
 }
 
 bool DictFileFields::Read(CXMLDocument& doc, const DictFileCodes& types,
@@ -105,8 +120,10 @@ bool DictFileFields::Read(CXMLDocument& doc, const DictFileCodes& types,
     if (n == 0) return true;
     m_pInfos = RvAllocArray<tagFIELDINFO>(n);
     m_ppszNames = RvAllocArray<const char*>(n);
-    m_pwByName = RvAllocArray<unsigned short>(n);
-    if (!m_pInfos || !m_ppszNames || !m_pwByName) return false;
+    m_nSlots = SlotCount(n);
+    m_pwSlots = RvAllocArray<unsigned short>(m_nSlots);
+    if (!m_pInfos || !m_ppszNames || !m_pwSlots) return false;
+    std::memset(m_pwSlots, 0, m_nSlots * sizeof(unsigned short));
     for (tagXMLNODE* p = pFirst; p; p = doc.GetNextSibling(p)) {
         if (!IsEmptyNamed(p, "field")) continue;
         tagFIELDINFO& info = m_pInfos[m_nCount];
@@ -120,27 +137,18 @@ bool DictFileFields::Read(CXMLDocument& doc, const DictFileCodes& types,
         info.m_cCache = Low8(NumberAttribute(doc, p, "cache"));
         if (bStructID) info.m_wStructID = Low8(NumberAttribute(doc, p, "structid"));
         m_ppszNames[m_nCount] = AttributeOr(doc, p, "name", "");
-        m_pwByName[m_nCount] = static_cast<unsigned short>(m_nCount);
         ++m_nCount;
+        // A later field of a name already there is never found, as in document order.
+        unsigned short* pSlot = SlotOf(m_ppszNames[m_nCount - 1]);
+        if (*pSlot == 0) *pSlot = static_cast<unsigned short>(m_nCount);
     }
-    // Equal names keep document order, so a search finds the first field of a name.
-    const char* const* names = m_ppszNames;
-    std::sort(m_pwByName, m_pwByName + m_nCount, [names](unsigned short a, unsigned short b) {
-        int c = CompareNoCase(names[a], names[b]);
-        return c != 0 ? c < 0 : a < b;
-    });
     return true;
 }
 
 const tagFIELDINFO* DictFileFields::Find(const char* pszName) const {
-    const char* const* names = m_ppszNames;
-    const unsigned short* pBegin = m_pwByName;
-    const unsigned short* pEnd = pBegin + m_nCount;
-    const unsigned short* p = std::lower_bound(
-        pBegin, pEnd, pszName,
-        [names](unsigned short i, const char* key) { return CompareNoCase(names[i], key) < 0; });
-    if (p == pEnd || CompareNoCase(names[*p], pszName) != 0) return nullptr;
-    return &m_pInfos[*p];
+    if (m_nCount == 0) return nullptr;
+    const unsigned short wSlot = *SlotOf(pszName);
+    return wSlot ? &m_pInfos[wSlot - 1] : nullptr;
 }
 
 std::size_t CountDictFileStructs(CXMLDocument& doc) {

@@ -60,9 +60,14 @@ public:
     const tagFIELDINFO* Find(const char* pszName) const;
 
 private:
+    static std::size_t SlotCount(std::size_t nFields);
+    unsigned short* SlotOf(const char* pszName) const;
+
     tagFIELDINFO* m_pInfos = nullptr;
     const char** m_ppszNames = nullptr;
-    unsigned short* m_pwByName = nullptr;  // field indexes sorted by name, then position
+    // Open-addressed by the names' hash: 1 + the index of the first field of each name, 0 free.
+    unsigned short* m_pwSlots = nullptr;
+    std::size_t m_nSlots = 0;
     std::size_t m_nCount = 0;
 };
 
