@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <google/protobuf/arena.h>
+
 #include "answer_records.pb.h"
 #include "exchange_records.h"
 
@@ -81,6 +83,23 @@ void BM_ExchangeProtobuf(benchmark::State& state) {
     ReportRecords(state);
 }
 
+// The same with both messages on an arena that lives through the whole run.
+void BM_ExchangeProtobufArena(benchmark::State& state) {
+    google::protobuf::Arena arena;
+    Answer& written = *google::protobuf::Arena::CreateMessage<Answer>(&arena);
+    Answer& read = *google::protobuf::Arena::CreateMessage<Answer>(&arena);
+    std::vector<char> buf(static_cast<std::size_t>(kRecords) * 400 + 4096);
+    bool complete = true;
+    for (auto _ : state) {
+        Write(written);
+        complete = Exchange(written, read, buf) && Read(read, KeepRecord) && complete;
+    }
+    if (!complete || !Read(read, SameAsRecord))
+        state.SkipWithError("the answer was not read back exactly");
+    ReportRecords(state);
+}
+
 BENCHMARK(BM_ExchangeProtobuf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExchangeProtobufArena)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -68,8 +68,13 @@ constexpr uint64_t kHighBits = 0x8080808080808080ull;
 // walk stops before a character whose output would overwrite source bytes not yet read.
 // Where the table keeps ASCII, runs of it are copied eight bytes at a time without looking
 // at the table: byte for byte, so in place the output never passes the input.
-Walk WalkTable(const CodePageTable& t, const unsigned char* src, std::size_t n, std::size_t& in,
-               unsigned char* dst, std::size_t size, std::size_t& out, bool inPlace) {
+Walk WalkTable(const CodePageTable& t, const unsigned char* src, std::size_t n,
+               std::size_t& inPos, unsigned char* dst, std::size_t size, std::size_t& outPos,
+               bool inPlace) {
+    // The positions live in registers while the walk stores bytes, and are handed back once.
+    std::size_t in = inPos;
+    std::size_t out = outPos;
+    Walk w = Walk::kDone;
     const bool bAscii = KeepsAscii(t);
     while (in < n) {
         if (bAscii) {
@@ -83,7 +88,10 @@ Walk WalkTable(const CodePageTable& t, const unsigned char* src, std::size_t n, 
             }
             if (in == n) break;
             if (src[in] < 0x80) {
-                if (size - out < 1) return Walk::kNoRoom;
+                if (size - out < 1) {
+                    w = Walk::kNoRoom;
+                    break;
+                }
                 dst[out++] = src[in++];
                 continue;
             }
@@ -102,8 +110,14 @@ Walk WalkTable(const CodePageTable& t, const unsigned char* src, std::size_t n, 
             }
         }
         const std::size_t produced = v > 0xFF ? 2 : 1;
-        if (size - out < produced) return Walk::kNoRoom;
-        if (inPlace && out + produced > in + used) return Walk::kWouldOvertake;
+        if (size - out < produced) {
+            w = Walk::kNoRoom;
+            break;
+        }
+        if (inPlace && out + produced > in + used) {
+            w = Walk::kWouldOvertake;
+            break;
+        }
         if (produced == 2) {
             dst[out] = static_cast<unsigned char>(v >> 8);
             dst[out + 1] = static_cast<unsigned char>(v);
@@ -113,7 +127,9 @@ Walk WalkTable(const CodePageTable& t, const unsigned char* src, std::size_t n, 
         out += produced;
         in += used;
     }
-    return Walk::kDone;
+    inPos = in;
+    outPos = out;
+    return w;
 }
 
 // ConvertBytes' result when the work buffer of an in-place conversion cannot be had.
@@ -208,6 +224,15 @@ CodePageConverter SelectCodePageConverter(unsigned int uData, unsigned int uUser
     ChineseConversion conversion;
     if (!PairRule(uData, uUser, bToUser, conversion)) return nullptr;
     return conversion == ChineseConversion::kGbkToBig5 ? &ConvertGBToBig5 : &ConvertBig5ToGB;
+}
+
+bool CodePagePairKeepsAscii(unsigned int uData, unsigned int uUser, int bToUser) {
+    ChineseConversion conversion;
+    if (!PairRule(uData, uUser, bToUser, conversion)) return true;
+    // Asked for every short value of a converting pair: both answers are kept.
+    static const bool gbkKeeps = KeepsAscii(Table(ChineseConversion::kGbkToBig5));
+    static const bool big5Keeps = KeepsAscii(Table(ChineseConversion::kBig5ToGbk));
+    return conversion == ChineseConversion::kGbkToBig5 ? gbkKeeps : big5Keeps;
 }
 
 int ConvertInPlaceByPairRule(char* pBuf, int nLen, int nSize, unsigned int uData,

@@ -30,6 +30,10 @@ typedef int (*CodePageConverter)(const char* pszSrc, int nSrcLen, char* pszDst, 
 // texts pass unchanged.
 CodePageConverter SelectCodePageConverter(unsigned int uData, unsigned int uUser, int bToUser);
 
+// True when the pair rule leaves every ASCII byte as it is (the pair does not convert, or its
+// table maps ASCII to itself), so that an all-ASCII text needs no conversion.
+bool CodePagePairKeepsAscii(unsigned int uData, unsigned int uUser, int bToUser);
+
 // The message pipelines' in-place conversion: the converter of the pair rule called as
 // (pBuf, nLen, pBuf, nSize), nLen unchanged for a pair that does not convert. Unlike the
 // converters, which answer 0 then, it tells a work buffer that could not be had apart from

@@ -1,6 +1,7 @@
 #include "wire/ValuePipeline.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "codecs/Base64.h"
@@ -31,6 +32,27 @@ long ConvertValueInPlace(char* pBuf, long nLen, long nSize, const ValueCodePages
                                     bToUser);
 }
 
+// Short values of ASCII alone pass a pair that keeps ASCII unconverted; the result is the
+// same bytes the conversion would give, and no value that needs a heap area is taken so.
+constexpr std::size_t kMaxAsciiShortcut = 1024;
+
+bool IsAscii(const unsigned char* p, std::size_t n) {
+    uint64_t high = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        high |= word;
+    }
+    for (; n > 0; ++p, --n) high |= *p;
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+bool PassesUnconverted(const unsigned char* p, std::size_t n, const ValueCodePages* pCodePages,
+                       int bToUser) {
+    return n <= kMaxAsciiShortcut && IsAscii(p, n) &&
+           CodePagePairKeepsAscii(pCodePages->uData, pCodePages->uUser, bToUser);
+}
+
 bool PairConverts(const ValueCodePages* p) {
     return p && p->uData != p->uUser && SelectCodePageConverter(p->uData, p->uUser, 1) != nullptr;
 }
@@ -41,7 +63,8 @@ unsigned long RunStages(const unsigned char* pData, std::size_t nLen, const Valu
                         const unsigned char*& pOut, std::size_t& nOut) {
     const unsigned char* cur = pData;
     std::size_t n = nLen;
-    if (stages.bCodePage && n > 0 && pCodePages && pCodePages->uData != pCodePages->uUser) {
+    if (stages.bCodePage && n > 0 && pCodePages && pCodePages->uData != pCodePages->uUser &&
+        !PassesUnconverted(cur, n, pCodePages, 0)) {
         if (n > kMaxCodePageValueLen) return kFatalWorkArea;
         unsigned char* area = codePage.Get(n + 10);
         if (!area) return kFatalWorkArea;
@@ -120,7 +143,11 @@ bool DecodeValue(const char* pszText, std::size_t nTextLen, const ValueStages& s
     outLen = 0;
     // Past this the area size below would not fit an int; no value is that long.
     if (nTextLen > INT_MAX / 8) return false;
-    const bool convert = stages.bCodePage && PairConverts(pCodePages);
+    // Escaping keeps ASCII ASCII and makes nothing else ASCII: an all-ASCII text is an
+    // all-ASCII value.
+    const bool convert =
+        stages.bCodePage && PairConverts(pCodePages) &&
+        !PassesUnconverted(reinterpret_cast<const unsigned char*>(pszText), nTextLen, pCodePages, 1);
     try {
         // Common case: a plain value that fits is unescaped straight into the caller's area.
         if (!stages.bBase64 && !stages.bEncrypt && !convert && nTextLen <= outSize) {
