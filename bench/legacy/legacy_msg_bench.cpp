@@ -59,10 +59,13 @@ std::vector<char> MakeBuffer(int lines, int fields) {
     return std::vector<char>(static_cast<std::size_t>(lines) * fields * 17 + 4096);
 }
 
-void SetCounters(benchmark::State& state, std::size_t bytes, int lines) {
+void SetCounters(benchmark::State& state, std::size_t bytes, int lines, int fields) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.counters["per_line"] = benchmark::Counter(
         lines, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_value"] =
+        benchmark::Counter(static_cast<double>(lines) * fields,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Write(benchmark::State& state) {
@@ -74,7 +77,7 @@ void BM_Write(benchmark::State& state) {
         used = WriteAnswer(buf, lines, fields);
         benchmark::DoNotOptimize(buf.data());
     }
-    SetCounters(state, used, lines);
+    SetCounters(state, used, lines, fields);
 }
 
 void BM_Read(benchmark::State& state) {
@@ -96,7 +99,7 @@ void BM_Read(benchmark::State& state) {
         if (total != static_cast<long>(lines) * fields) state.SkipWithError("value missing");
         benchmark::DoNotOptimize(total);
     }
-    SetCounters(state, used, lines);
+    SetCounters(state, used, lines, fields);
 }
 
 void BM_Memcpy(benchmark::State& state) {
@@ -110,7 +113,7 @@ void BM_Memcpy(benchmark::State& state) {
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
     }
-    SetCounters(state, used, lines);
+    SetCounters(state, used, lines, fields);
 }
 
 void Shapes(benchmark::internal::Benchmark* b) {

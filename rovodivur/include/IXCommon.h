@@ -433,7 +433,8 @@ private:
     // Room in the buffer: true when dwBase + dwGrowth stays below m_dwMaxLen - 1.
     bool FitsLength(unsigned long dwBase, unsigned long dwGrowth) const;
     bool FitsAfterGrowth(unsigned long dwGrowth) const;
-    bool CurrentLineHasOneValuePerField() const;
+    // pStop: the line's first CR or NUL (or the text's end) behind its last value.
+    bool CurrentLineHasOneValuePerField(const char*& pStop) const;
 
     // Item writing and reading.
     int CheckTextValue(const char* pszValue, unsigned short& wLen);

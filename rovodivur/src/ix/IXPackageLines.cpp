@@ -121,7 +121,7 @@ int CIXCommon::FindFieldByPhyIndex(unsigned short wPhyIndex, unsigned long* pdwS
 }
 
 // The values of the line being written: as many separators as the package has fields.
-bool CIXCommon::CurrentLineHasOneValuePerField() const {
+bool CIXCommon::CurrentLineHasOneValuePerField(const char*& pStop) const {
     if (!m_pBuffer || m_dwLineOffset > m_dwUsedLen) return false;
     const char* const pLine = reinterpret_cast<const char*>(m_pBuffer) + m_dwLineOffset;
     const char* const pEnd = reinterpret_cast<const char*>(m_pBuffer) + m_dwUsedLen;
@@ -131,7 +131,8 @@ bool CIXCommon::CurrentLineHasOneValuePerField() const {
         if (!pLast) return false;
         pAfter = pLast + 1;
     }
-    return !FindSeparatorInLine(pAfter, pEnd, 1);
+    pStop = FindLineLimit(pAfter, pEnd);
+    return std::memchr(pAfter, kSeparator, static_cast<std::size_t>(pStop - pAfter)) == nullptr;
 }
 
 int CIXCommon::AddEOL() {
@@ -140,9 +141,18 @@ int CIXCommon::AddEOL() {
     // Readers find an answer's values by position: a line with a value missing or one too
     // many would shift every later slot, so it is not ended.
     const unsigned long dwType = GetPkgType();
-    if ((dwType == IX_PKG_ACK || dwType == IX_PKG_RS) && !CurrentLineHasOneValuePerField())
+    const char* pStop = nullptr;
+    if ((dwType == IX_PKG_ACK || dwType == IX_PKG_RS) && !CurrentLineHasOneValuePerField(pStop))
         return Refuse(kCommonValueNotFound);
+    const unsigned long dwEnd = m_dwUsedLen;
     if (!AddEOLTag()) return 0;
+    // When nothing but the text's NUL stopped the line's scan, the line end just written is
+    // its first, and the next line starts behind it: no second walk over the line.
+    if (m_pBuffer && pStop == reinterpret_cast<const char*>(m_pBuffer) + dwEnd &&
+        !m_bHasAttachArea) {
+        m_dwLineOffset = m_dwUsedLen;
+        return 1;
+    }
     return HardSeekToNext();
 }
 

@@ -143,11 +143,13 @@ bool DecodeValue(const char* pszText, std::size_t nTextLen, const ValueStages& s
     outLen = 0;
     // Past this the area size below would not fit an int; no value is that long.
     if (nTextLen > INT_MAX / 8) return false;
-    // Escaping keeps ASCII ASCII and makes nothing else ASCII: an all-ASCII text is an
-    // all-ASCII value.
+    // Without the Base64 and cipher stages the text is the escaped value, and escaping keeps
+    // ASCII ASCII and makes nothing else ASCII: an all-ASCII text is an all-ASCII value.
     const bool convert =
         stages.bCodePage && PairConverts(pCodePages) &&
-        !PassesUnconverted(reinterpret_cast<const unsigned char*>(pszText), nTextLen, pCodePages, 1);
+        (stages.bBase64 || stages.bEncrypt ||
+         !PassesUnconverted(reinterpret_cast<const unsigned char*>(pszText), nTextLen, pCodePages,
+                            1));
     try {
         // Common case: a plain value that fits is unescaped straight into the caller's area.
         if (!stages.bBase64 && !stages.bEncrypt && !convert && nTextLen <= outSize) {
