@@ -47,11 +47,10 @@ struct tagIXSTRUCTINFO {
     tagFIELDREF* m_pFieldRefs;
 };
 
-#pragma pack(pop)
-
 // Where the last value a message object read on its current line ended: a hint that the
 // object's own reads keep and check before use, so that reading a line's values in order
-// costs one pass over it. Nothing outside the message classes reads or sets it.
+// costs one pass over it. Nothing outside the message classes reads or sets it. Packed like
+// the message classes that hold it.
 struct tagREADHINT {
     const char* m_pText;     // the text it was taken in; null: nothing remembered
     unsigned long m_dwLine;  // offset of the line
@@ -60,6 +59,8 @@ struct tagREADHINT {
     unsigned long m_dwNextIndex;
     tagREADHINT() : m_pText(0), m_dwLine(0), m_dwUsed(0), m_dwNext(0), m_dwNextIndex(0) {}
 };
+
+#pragma pack(pop)
 
 // Plain records of the client product: opaque byte blocks of fixed size that the library
 // passes around and copies whole; no operation reads their members.
