@@ -36,7 +36,7 @@ inline unsigned char* Bytes(const char* psz) {
 // A text value must be shorter than 65535 bytes; a null text is the empty value.
 int CIXCommon::CheckTextValue(const char* pszValue, unsigned short& wLen) {
     if (m_dwFatalError) return 0;
-    const std::size_t n = pszValue ? strnlen(pszValue, kIXMaxValueLen) : 0;
+    const std::size_t n = pszValue ? TextValueLength(pszValue, kIXMaxValueLen) : 0;
     if (n >= kIXMaxValueLen) return Fail(kFatalValueTooLong);
     wLen = static_cast<unsigned short>(n);
     return 1;

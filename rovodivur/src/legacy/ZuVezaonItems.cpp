@@ -8,6 +8,7 @@
 #include "ZuVezaon.h"
 #include "codecs/Escape.h"
 #include "wire/ErrorTexts.h"
+#include "wire/ValuePipeline.h"
 
 using namespace rovodivur;
 
@@ -21,7 +22,7 @@ constexpr std::size_t k4XArea = 1024;
 
 // Length of a text value, or kMaxTextValueLen + 1 when it is too long; a null text is empty.
 std::size_t TextValueLen(const char* pszValue) {
-    return pszValue ? strnlen(pszValue, kMaxTextValueLen + 1) : 0;
+    return pszValue ? TextValueLength(pszValue, kMaxTextValueLen + 1) : 0;
 }
 
 const unsigned char* TextBytes(const char* pszValue) {

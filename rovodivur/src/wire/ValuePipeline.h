@@ -22,6 +22,7 @@
 #define ROVODIVUR_WIRE_VALUEPIPELINE_H
 
 #include <cstddef>
+#include <cstring>
 
 #include "util/Alloc.h"
 
@@ -90,6 +91,16 @@ private:
 unsigned long PrepareValue(const unsigned char* pData, std::size_t nLen, const ValueStages& stages,
                            const ValueCodePages* pCodePages, const CBlowFish& cipher,
                            PreparedValue& out);
+
+// strnlen(psz, nLimit) for the caller's text values, most of them a few bytes long: those are
+// counted here byte by byte, only longer ones go to the library's search.
+inline std::size_t TextValueLength(const char* psz, std::size_t nLimit) {
+    constexpr std::size_t kShort = 24;
+    const std::size_t nShort = nLimit < kShort ? nLimit : kShort;
+    for (std::size_t n = 0; n < nShort; ++n)
+        if (psz[n] == '\0') return n;
+    return nShort + strnlen(psz + nShort, nLimit - nShort);
+}
 
 // True when no stage before escaping applies to an nLen-byte value, so that PrepareValue
 // would hand back the caller's bytes: the common plain value, escaped straight to its place.
