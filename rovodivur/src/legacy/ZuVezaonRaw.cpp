@@ -50,7 +50,7 @@ int CZuVezaon::AddItemRawBinaryValue(const unsigned char* pData, unsigned short 
     if (m_dwLastFatalError) return 0;
     if (nLen && !pData) return 0;
     const LegacyStages s(m_pDict, bEncrypt, bBase64, bCodePage);
-    if (RunsNoStage(s.stages, nLen, s.CodePages())) return AppendEscaped(pData, nLen);
+    if (RunsNoStage(s.stages, pData, nLen, s.CodePages())) return AppendEscaped(pData, nLen);
     PreparedValue value;
     const unsigned long dwCode = PrepareLegacyValue(s, pData, nLen, value);
     if (dwCode) return RecordFatal(dwCode);

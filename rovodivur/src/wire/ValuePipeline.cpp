@@ -103,6 +103,15 @@ unsigned long RunStages(const unsigned char* pData, std::size_t nLen, const Valu
 
 }  // namespace
 
+bool RunsNoStage(const ValueStages& stages, const unsigned char* pData, std::size_t nLen,
+                 const ValueCodePages* pCodePages) {
+    if (stages.bEncrypt) return false;
+    if (nLen == 0) return true;
+    if (stages.bBase64) return false;
+    return !(stages.bCodePage && pCodePages && pCodePages->uData != pCodePages->uUser) ||
+           PassesUnconverted(pData, nLen, pCodePages, 0);
+}
+
 unsigned long PrepareValue(const unsigned char* pData, std::size_t nLen, const ValueStages& stages,
                            const ValueCodePages* pCodePages, const CBlowFish& cipher,
                            PreparedValue& out) {
@@ -118,7 +127,7 @@ unsigned long EncodeValue(const unsigned char* pData, std::size_t nLen, const Va
                           const ValueCodePages* pCodePages, const CBlowFish& cipher, char* pszOut,
                           std::size_t outSize, std::size_t& outLen) {
     outLen = 0;
-    if (RunsNoStage(stages, nLen, pCodePages)) {
+    if (RunsNoStage(stages, pData, nLen, pCodePages)) {
         const int r = EscapeEncode(pData, nLen, pszOut, ClampToInt(outSize));
         if (r < 0) return kFatalEscape;
         outLen = static_cast<std::size_t>(r);

@@ -102,15 +102,11 @@ inline std::size_t TextValueLength(const char* psz, std::size_t nLimit) {
     return nShort + strnlen(psz + nShort, nLimit - nShort);
 }
 
-// True when no stage before escaping applies to an nLen-byte value, so that PrepareValue
-// would hand back the caller's bytes: the common plain value, escaped straight to its place.
-inline bool RunsNoStage(const ValueStages& stages, std::size_t nLen,
-                        const ValueCodePages* pCodePages) {
-    if (stages.bEncrypt) return false;
-    if (nLen == 0) return true;
-    return !stages.bBase64 &&
-           !(stages.bCodePage && pCodePages && pCodePages->uData != pCodePages->uUser);
-}
+// True when no stage before escaping changes the nLen bytes at pData, so that PrepareValue
+// would hand them back as they are: the common plain value (a short ASCII one also under a
+// converting pair), escaped straight to its place.
+bool RunsNoStage(const ValueStages& stages, const unsigned char* pData, std::size_t nLen,
+                 const ValueCodePages* pCodePages);
 
 // Escapes the prepared value into pszOut (outSize bytes, NUL-terminated); outLen is the
 // escaped length. kFatalEscape when it does not fit.
