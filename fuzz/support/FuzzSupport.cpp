@@ -1,9 +1,10 @@
 #include "FuzzSupport.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <random>
+#include <system_error>
 
 #include "ROVodiVurFrame.h"
 
@@ -19,17 +20,31 @@ namespace {
 struct TempFiles {
     std::vector<std::string> paths;
     ~TempFiles() {
-        for (const std::string& path : paths) unlink(path.c_str());
+        for (const std::string& path : paths) std::remove(path.c_str());
     }
 };
 TempFiles g_tempFiles;
+
+// The folder of the temporary files: in memory where the machine offers it, so that the disk
+// does not pace the fuzzer.
+std::string TempFolder() {
+    std::error_code error;
+    if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    return error ? std::string(".") : temp.string();
+}
+
+// Tells this process's files from those of the fuzzer's other jobs.
+std::string ProcessTag() {
+    std::random_device source;
+    return std::to_string(source()) + std::to_string(source());
+}
+
 }  // namespace
 
 std::string WriteTempFile(const char* name, const void* data, std::size_t size) {
-    // In memory where the machine offers it, so that the disk does not pace the fuzzer.
-    static const char* const dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string path =
-        std::string(dir) + "/rovodivur-fuzz-" + std::to_string(getpid()) + "-" + name;
+    static const std::string prefix = TempFolder() + "/rovodivur-fuzz-" + ProcessTag() + "-";
+    std::string path = prefix + name;
     if (std::find(g_tempFiles.paths.begin(), g_tempFiles.paths.end(), path) ==
         g_tempFiles.paths.end())
         g_tempFiles.paths.push_back(path);

@@ -209,7 +209,7 @@ void WalkPackage(Package& pkg, int depth) {
             const unsigned short nIndex = static_cast<unsigned short>(i);
             const char* key = pkg.GetFieldKeyAt(nIndex);
             const unsigned short id = pkg.GetFieldIDAt(nIndex);
-            ReadValues(pkg, nIndex, id ? id : kLocal, key ? key : "k");
+            ReadValues(pkg, nIndex, id ? id : static_cast<unsigned short>(kLocal), key ? key : "k");
         }
         ReadNested(pkg, depth);
         Package copy(pkg);

@@ -174,7 +174,7 @@ void WalkMessage(CZuVezaon& msg, const unsigned char* buf, unsigned long len, in
         for (long i = 0; i <= nFields + 1; ++i) {
             const unsigned short id = msg.GetFieldIDAt(static_cast<unsigned short>(i));
             msg.GetFieldInfoAt(static_cast<unsigned short>(i));
-            ReadValues(msg, static_cast<unsigned short>(i), id ? id : kFlag);
+            ReadValues(msg, static_cast<unsigned short>(i), id ? id : static_cast<unsigned short>(kFlag));
         }
         if (CKzDict2* dict = msg.GetDict() ? msg.GetDict()->GetExtended() : nullptr)
             ReadNested(msg, *dict, depth);
