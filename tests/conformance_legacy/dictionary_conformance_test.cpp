@@ -28,6 +28,8 @@ TEST(DictionaryConformance, DateAndTimeConstructorNormalisesAndFails) {
         {"Foo 1 2000", "1:2:3", LocalTime(2001, 1, 1, 1, 2, 3)},  // month 13: next January
         {"Feb 30 2013", "00:00:00", LocalTime(2013, 3, 2, 0, 0, 0)},
         {"Dec 31 2013", "24:00:00", LocalTime(2014, 1, 1, 0, 0, 0)},
+        // Past January 2038 a 32-bit calendar time is still read unsigned, on every platform.
+        {"Jun 1 2050", "12:00:00", LocalTime(2050, 6, 1, 12, 0, 0)},
         {"Dec 1 2147483647", "2147483647:0:0", -1},  // beyond what mktime represents
     };
     for (const auto& c : cases) {

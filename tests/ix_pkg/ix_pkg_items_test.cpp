@@ -3,6 +3,7 @@
 // codes.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -368,4 +369,15 @@ TEST_F(Items, FieldTableQueries) {
     EXPECT_EQ(0, uncreated.GetFieldIDAt(0));
     EXPECT_EQ(nullptr, uncreated.GetFieldInfoAt(0));
     EXPECT_EQ(0, uncreated.GetAliasIDOrFieldID(0));
+}
+
+// Numbers beyond the range of long saturate on every platform (the 32-bit range where long
+// has 32 bits); flags keep the low 8 bits of the number read in 64 bits, the same everywhere.
+TEST_F(Items, NumbersBeyondLongSaturateAndFlagsKeepTheirLowBits) {
+    const bool narrow = sizeof(long) == 4;
+    Receive("3000000000|-3000000000|99999999999999999999|4294967553|\r\n");
+    EXPECT_EQ(narrow ? LONG_MAX : 3000000000L, m_reader.GetItemLongValue(0, kCurrentLine));
+    EXPECT_EQ(narrow ? LONG_MIN : -3000000000L, m_reader.GetItemLongValue(1, kCurrentLine));
+    EXPECT_EQ(LONG_MAX, m_reader.GetItemLongValue(2, kCurrentLine));
+    EXPECT_EQ(1, m_reader.GetItemFlagValue(3, kCurrentLine));  // 2^32 + 257: low byte 1
 }

@@ -94,6 +94,18 @@ TEST_F(XmlImportTest, VersionTextsTruncateTheirDecimals) {
     }
 }
 
+// Numbers beyond 32 bits keep their low bits, cut to the member's width, on every platform
+// (where long has 32 bits they once saturated: width 65535, hidden 255).
+TEST_F(XmlImportTest, NumbersBeyondThirtyTwoBitsKeepTheirLowBits) {
+    ASSERT_EQ(1, Import(Doc(std::string(kTables) +
+                            "<fields><field id='4294967297' width='4294971760' hidden='4294967552'/>"
+                            "</fields>")));
+    const tagFIELDINFO* f = m_dict.GetFieldInfo(1);
+    ASSERT_NE(nullptr, f);
+    EXPECT_EQ(4464, +f->m_wWidth);
+    EXPECT_EQ(0, f->m_cHidden);
+}
+
 TEST_F(XmlImportTest, FieldAttributesAndTheirDefaults) {
     ASSERT_EQ(1, Import(Doc(std::string(kTables) +
                             "<buildno>70001</buildno><fields>"

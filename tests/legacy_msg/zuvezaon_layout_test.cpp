@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "legacy_msg_fixture.h"
 
 using namespace legacy_msg_test;
@@ -210,4 +212,18 @@ TEST_F(ZuVezaonLayout, CopiesShareTheBuffer) {
     assigned = copy;
     EXPECT_EQ(assigned.GetUsedBufferLen(), 3u);
     EXPECT_EQ(assigned.GetDict(), &dict);
+}
+
+// Numbers beyond the range of long saturate on every platform; where long has 32 bits that
+// range is the 32-bit one, so a 64-bit peer's large value reads as LONG_MAX there.
+TEST_F(ZuVezaonLayout, NumbersBeyondLongSaturate) {
+    const bool narrow = sizeof(long) == 4;
+    std::string text = "3000000000|ok|-3000000000|||\r\n99999999999999999999|4294967296|\r\n";
+    std::memcpy(buf, text.c_str(), text.size() + 1);
+    CZuVezaon reader(&dict);
+    ASSERT_EQ(reader.CreateStructToRead(201, buf, text.size() + 1), 0);
+    EXPECT_EQ(reader.GetReturnNo(), narrow ? LONG_MAX : 3000000000L);
+    EXPECT_EQ(reader.GetTotalReturn(), narrow ? LONG_MIN : -3000000000L);
+    EXPECT_EQ(reader.GetItemLongValue(0), LONG_MAX);
+    EXPECT_EQ(reader.GetItemLongValue(1), narrow ? LONG_MAX : 4294967296L);
 }

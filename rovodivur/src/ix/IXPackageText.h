@@ -1,11 +1,12 @@
 // Small text helpers of the IX package: names compared the way peers write them (ASCII
-// letters without regard to case; bytes of Chinese texts compare exactly), and numbers read
-// from header tokens and field tag columns the way atol reads them.
+// letters without regard to case; bytes of Chinese texts compare exactly). Numbers are read
+// with wire/NumberText.h.
 #ifndef ROVODIVUR_IX_IXPACKAGETEXT_H
 #define ROVODIVUR_IX_IXPACKAGETEXT_H
 
 #include <cstddef>
-#include <cstdlib>
+
+#include "wire/NumberText.h"
 
 namespace rovodivur {
 
@@ -32,21 +33,6 @@ inline bool EqualNoCase(const char* a, std::size_t n, const char* b) {
             return false;
     }
     return *b == 0;
-}
-
-// Leading white space, an optional sign and decimal digits up to the first other character;
-// 0 when there are none. The number is read in 64 bits, saturating beyond them, and cut to
-// long (its low 32 bits where long has 32), so that callers cutting the result to the width
-// they store get the same on every platform ("STRUCT=1234567890123" is structure 0x04CB).
-inline long ReadDecimal(const char* psz) {
-    return static_cast<long>(static_cast<unsigned long>(std::strtoll(psz, nullptr, 10)));
-}
-
-// The same text as a value of its own (item and summary numbers): beyond the range of long
-// it saturates, so that a 64-bit peer's large number reads as LONG_MAX or LONG_MIN where long
-// has 32 bits, never as its low bits.
-inline long ReadLong(const char* psz) {
-    return std::strtol(psz, nullptr, 10);
 }
 
 }  // namespace rovodivur

@@ -8,6 +8,7 @@
 #include "ZuVezaon.h"
 #include "codecs/Escape.h"
 #include "wire/ErrorTexts.h"
+#include "wire/NumberText.h"
 #include "wire/ValuePipeline.h"
 
 using namespace rovodivur;
@@ -120,7 +121,7 @@ int CZuVezaon::GetItemBinaryValueFromID(unsigned short wFieldID, unsigned short 
 
 long CZuVezaon::GetItemLongValue(unsigned short nIndex, unsigned long dwLineOffset) const {
     char szText[kNumberArea];
-    return GetItemValue(nIndex, szText, sizeof szText, 0, dwLineOffset) ? std::atol(szText) : -1;
+    return GetItemValue(nIndex, szText, sizeof szText, 0, dwLineOffset) ? ReadLong(szText) : -1;
 }
 
 long CZuVezaon::GetItemLongValueFromID(unsigned short wFieldID, unsigned long dwLineOffset) const {

@@ -14,6 +14,7 @@
 #include "frame/Startup.h"
 #include "wire/AttachTrailer.h"
 #include "wire/ErrorTexts.h"
+#include "wire/NumberText.h"
 #include "wire/ReturnLine.h"
 
 using namespace rovodivur;
@@ -86,7 +87,7 @@ int CZuVezaon::SetReturn4(long nRetNo, const char* pszErrmsg, long nTotal, const
 
 long CZuVezaon::GetReturnNo() const {
     char szText[kNumberArea];
-    return GetItemRawTextValue(0, szText, sizeof szText, 0, 0, 0, 0) ? std::atol(szText) : -1;
+    return GetItemRawTextValue(0, szText, sizeof szText, 0, 0, 0, 0) ? ReadLong(szText) : -1;
 }
 
 char* CZuVezaon::GetErrmsg(char* pBuf, unsigned short nSize) const {
@@ -95,7 +96,7 @@ char* CZuVezaon::GetErrmsg(char* pBuf, unsigned short nSize) const {
 
 long CZuVezaon::GetTotalReturn() const {
     char szText[kNumberArea];
-    return GetItemRawTextValue(2, szText, sizeof szText, 0, 0, 0, 0) ? std::atol(szText) : 0;
+    return GetItemRawTextValue(2, szText, sizeof szText, 0, 0, 0, 0) ? ReadLong(szText) : 0;
 }
 
 char* CZuVezaon::GetCookies(char* pBuf, unsigned short nSize) const {
