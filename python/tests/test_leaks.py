@@ -2,6 +2,9 @@
 every kind, refused ones included."""
 
 import gc
+import os
+
+import pytest
 
 import rovodivur
 from conftest import TRADING
@@ -37,6 +40,10 @@ def every_kind_of_call(legacy, ix, image):
         pass
 
 
+# AddressSanitizer holds freed blocks in its quarantine, so resident memory grows under it
+# whatever the module does; the normal build's run measures this.
+@pytest.mark.skipif("libasan" in os.environ.get("LD_PRELOAD", ""),
+                    reason="resident memory is no measure under AddressSanitizer")
 def test_memory_stays_flat(legacy, ix):
     image = rovodivur.Dictionary.load(TRADING).to_image()
     for _ in range(50):
