@@ -17,7 +17,8 @@ constexpr std::size_t kMaxTextLen = 259;
 constexpr long kUnknownMonth = 13;
 // The latest moment a 32-bit calendar time holds (7 February 2106, 06:28:15 UTC); read
 // unsigned, so that dictionaries built after January 2038 still get their own numbers.
-constexpr std::time_t kMaxCalendarTime = 0xFFFFFFFF;
+// Compared in 64 bits: a 32-bit signed time_t cannot even hold the bound.
+constexpr long long kMaxCalendarTime = 0xFFFFFFFFLL;
 constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -92,7 +93,7 @@ long LocalCalendarTime(long year, long month, long day, long hour, long minute, 
     // past February 2106 has none, and its failure (-1) is what the constructors turn into
     // version and build 0xFFFF. The host's mktime would answer for any year, so that
     // unreadable texts (date 0: the year -1900) would give arbitrary bits instead.
-    const std::time_t tCalendar = std::mktime(&t);
+    const long long tCalendar = static_cast<long long>(std::mktime(&t));
     if (tCalendar < 0 || tCalendar > kMaxCalendarTime) return -1;
     return static_cast<long>(tCalendar);
 }
