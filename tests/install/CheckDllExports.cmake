@@ -2,7 +2,7 @@ cmake_minimum_required(VERSION 3.25)
 # Lists the export table of ROVodiVur.dll and checks it against the library's interface:
 # every exported free function by its undecorated name, members of every exported class,
 # and nothing else (no internal helper, nothing of the linked-in C++ runtime).
-#   cmake -DOBJDUMP=... -DCXXFILT=... -DDLL=... -DINCLUDE_DIR=... -P CheckDllExports.cmake
+#   cmake -DOBJDUMP=... -DCXXFILT=... -DDLL=... -DINCLUDE_DIR=... -DWORK_DIR=... -P CheckDllExports.cmake
 
 # The free functions: every ROVODIVUR_API declaration that starts a line of a public header
 # (class members are indented); they are extern "C" and so exported undecorated.
@@ -59,8 +59,8 @@ endforeach()
 
 # Demangled, one per line, in the order of the names.
 string(REPLACE ";" "\n" mangled "${names}")
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/dll_exports.txt "${mangled}\n")
-execute_process(COMMAND ${CXXFILT} INPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/dll_exports.txt
+file(WRITE ${WORK_DIR}/dll_exports.txt "${mangled}\n")
+execute_process(COMMAND ${CXXFILT} INPUT_FILE ${WORK_DIR}/dll_exports.txt
                 OUTPUT_VARIABLE demangled RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${CXXFILT} failed")
