@@ -69,9 +69,9 @@ bool Exchange(Answer& written, Answer& read, std::vector<char>& buf) {
            read.ParseFromArray(buf.data(), static_cast<int>(size));
 }
 
-void BM_ExchangeProtobuf(benchmark::State& state) {
-    Answer written;
-    Answer read;
+// Writes, exchanges and reads the answer through the two message objects, which the timed
+// loop reuses, and checks the last one read once after it.
+void RunExchange(benchmark::State& state, Answer& written, Answer& read) {
     std::vector<char> buf(static_cast<std::size_t>(kRecords) * 400 + 4096);
     bool complete = true;
     for (auto _ : state) {
@@ -83,20 +83,17 @@ void BM_ExchangeProtobuf(benchmark::State& state) {
     ReportRecords(state);
 }
 
+void BM_ExchangeProtobuf(benchmark::State& state) {
+    Answer written;
+    Answer read;
+    RunExchange(state, written, read);
+}
+
 // The same with both messages on an arena that lives through the whole run.
 void BM_ExchangeProtobufArena(benchmark::State& state) {
     google::protobuf::Arena arena;
-    Answer& written = *google::protobuf::Arena::CreateMessage<Answer>(&arena);
-    Answer& read = *google::protobuf::Arena::CreateMessage<Answer>(&arena);
-    std::vector<char> buf(static_cast<std::size_t>(kRecords) * 400 + 4096);
-    bool complete = true;
-    for (auto _ : state) {
-        Write(written);
-        complete = Exchange(written, read, buf) && Read(read, KeepRecord) && complete;
-    }
-    if (!complete || !Read(read, SameAsRecord))
-        state.SkipWithError("the answer was not read back exactly");
-    ReportRecords(state);
+    RunExchange(state, *google::protobuf::Arena::CreateMessage<Answer>(&arena),
+                *google::protobuf::Arena::CreateMessage<Answer>(&arena));
 }
 
 BENCHMARK(BM_ExchangeProtobuf)->Unit(benchmark::kMillisecond);
