@@ -44,15 +44,15 @@ void Terminate(std::string& bytes) {
     if (bytes.empty() || bytes.back() != '\0') bytes.push_back('\0');
 }
 
-std::size_t SeparatorsInLine(const std::string& text, std::size_t offset) {
+std::size_t SeparatorsInLine(std::string_view text, std::size_t offset) {
     std::size_t end = text.find('\r', offset);
-    if (end == std::string::npos) end = text.size();
+    if (end == std::string_view::npos) end = text.size();
     std::size_t n = 0;
     for (std::size_t i = offset; i < end; ++i) n += text[i] == '|';
     return n;
 }
 
-void CheckValueCount(DecodedMessage& m, const std::string& text, std::size_t offset,
+void CheckValueCount(DecodedMessage& m, std::string_view text, std::size_t offset,
                      std::size_t line) {
     std::size_t n = SeparatorsInLine(text, offset);
     if (n != m.columns.size())
@@ -74,7 +74,7 @@ std::vector<std::pair<unsigned, std::string>> CookiePairs(const std::string& tex
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = text.find('&', at);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string_view::npos) end = text.size();
         std::size_t eq = text.find('=', at);
         unsigned id = 0;
         std::size_t digits = 0;

@@ -30,8 +30,9 @@ std::vector<MsgColumn> Columns(const CZuVezaon& msg) {
 DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string bytes,
                             const DecodeSettings& s) {
     Terminate(bytes);
-    const std::string text(bytes.c_str());
-    if (text.find("\r\n") == std::string::npos)
+    // The text up to its NUL, read in place (an attachment may follow the NUL).
+    const std::string_view text(bytes.c_str());
+    if (text.find("\r\n") == std::string_view::npos)
         throw Error(s.what + ": not a legacy message (no line end CR LF in its " +
                     std::to_string(text.size()) + " bytes of text)");
     CZuVezaon msg(&dict);
@@ -57,7 +58,7 @@ DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string
     std::size_t line = 0;
     for (std::size_t offset = 0; offset < text.size(); ++line) {
         std::size_t end = text.find("\r\n", offset);
-        std::size_t next = end == std::string::npos ? text.size() : end + 2;
+        std::size_t next = end == std::string_view::npos ? text.size() : end + 2;
         if (line == 0 && m.hasReturn) {
             offset = next;
             continue;

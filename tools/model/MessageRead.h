@@ -88,9 +88,9 @@ void KeepAttachment(const unsigned char* data, unsigned long size, DecodedMessag
 void Terminate(std::string& bytes);
 
 // Separators of the line at `offset` (up to its CR).
-std::size_t SeparatorsInLine(const std::string& text, std::size_t offset);
+std::size_t SeparatorsInLine(std::string_view text, std::size_t offset);
 // Notes a line whose value count differs from the structure's field count.
-void CheckValueCount(DecodedMessage& m, const std::string& text, std::size_t offset,
+void CheckValueCount(DecodedMessage& m, std::string_view text, std::size_t offset,
                      std::size_t line);
 
 // "the library recorded fatal error 1" and the like, for a refused request.
