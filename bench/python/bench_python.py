@@ -16,6 +16,8 @@ import json
 import pathlib
 import re
 import statistics
+import subprocess
+import sys
 import time
 
 import rovodivur
@@ -42,6 +44,9 @@ def orders():
 
 
 def cpu_time_ns(work, repetitions):
+    # Untimed calls first: the first calls of a process grow its heap.
+    for _ in range(3):
+        work()
     times = []
     for _ in range(repetitions):
         start = time.process_time_ns()
@@ -51,11 +56,25 @@ def cpu_time_ns(work, repetitions):
     return statistics.median(times)
 
 
+def measure_alone(name, repetitions, processes=3):
+    """The case in interpreters of its own, so that no case runs on a heap that another one
+    grew or left fragmented; the fastest of a few such processes, because the same process
+    may run at either of two speeds on this kind of virtual machine (its pages' placement)."""
+    times = []
+    for _ in range(processes):
+        run = subprocess.run([sys.executable, __file__, "--out", "-", "--case", name,
+                              f"--repetitions={repetitions}"],
+                             capture_output=True, text=True, check=True)
+        times.append(float(run.stdout))
+    return min(times)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", required=True)
     parser.add_argument("--benchmark_filter", default="")
     parser.add_argument("--repetitions", type=int, default=15)
+    parser.add_argument("--case", help=argparse.SUPPRESS)  # one case, printed as its time
     args, _ = parser.parse_known_args()
 
     records = orders()
@@ -77,11 +96,15 @@ def main():
     str_keyed = json.loads(document)
     cases["BM_JsonDumpsStrKeys"] = lambda: json.dumps(str_keyed)
 
+    if args.case:
+        print(cpu_time_ns(cases[args.case], args.repetitions))
+        return
+
     benchmarks = []
-    for name, work in cases.items():
+    for name in cases:
         if args.benchmark_filter and not re.search(args.benchmark_filter, name):
             continue
-        ns = cpu_time_ns(work, args.repetitions)
+        ns = measure_alone(name, args.repetitions)
         print(f"{name:28s} {ns / 1e6:8.2f} ms  {RECORDS / (ns / 1e9) / 1e3:8.0f} k records/s")
         benchmarks.append({"name": name, "run_name": name, "run_type": "iteration",
                            "iterations": args.repetitions, "cpu_time": ns, "real_time": ns,
