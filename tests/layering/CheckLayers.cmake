@@ -16,7 +16,7 @@ if(NOT folders)
 endif()
 
 # What every folder may include in angle brackets: the C++ standard library and the
-# compiler's intrinsics. The operating system and ICU are the platform folder's alone.
+# compiler's intrinsics. The operating system is the platform folder's alone.
 set(standard_headers
     algorithm any array atomic bitset cassert cctype cerrno cfenv cfloat charconv chrono
     cinttypes climits clocale cmath complex condition_variable csetjmp csignal cstdarg cstddef
