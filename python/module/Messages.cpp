@@ -6,7 +6,9 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
+#include "ColumnMemo.h"
 #include "Dictionary.h"
 #include "FieldNames.h"
 #include "KeySetting.h"
@@ -33,12 +35,12 @@ struct Secret {
 struct MessageData {
     std::vector<model::MsgColumn> list;
     unsigned codePage = 936;
-    std::vector<std::vector<model::MsgValue>> rows;
+    model::RecordTable rows;
     std::unordered_map<unsigned, std::size_t> byId;
     std::unordered_map<std::string, std::size_t> byKey, byDescription;
 
     MessageData(std::vector<model::MsgColumn> columns, unsigned cp,
-                std::vector<std::vector<model::MsgValue>> values)
+                model::RecordTable values)
         : list(std::move(columns)), codePage(cp), rows(std::move(values)) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             byId.emplace(list[i].id, i);
@@ -72,11 +74,11 @@ struct MessageData {
         return -1;
     }
 
-    const model::MsgValue& Value(Py_ssize_t row, py::handle field) const {
+    model::MsgValue Value(Py_ssize_t row, py::handle field) const {
         long i = Find(field);
         if (i < 0 || row < 0 || static_cast<std::size_t>(row) >= rows.size())
             throw py::key_error(std::string(py::repr(field)));
-        return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(i)];
+        return rows.Value(static_cast<std::size_t>(row), static_cast<std::size_t>(i));
     }
 };
 
@@ -93,34 +95,9 @@ struct Message {
 
 py::object Shown(const model::MsgValue& v, unsigned codePage) {
     if (v.absent) return py::none();
-    if (v.hidden) return py::cast(Secret{v.bytes});
+    if (v.hidden) return py::cast(Secret{std::string(v.bytes)});
     return ToStr(v.bytes, codePage);
 }
-
-// Equal values of one field share one str: answers repeat codes, sides and states from
-// record to record. A field whose values mostly differ stops being looked up.
-class ColumnMemo {
-public:
-    py::object Shown(const model::MsgValue& v, unsigned codePage) {
-        if (!m_active || v.absent || v.hidden) return pymodule::Shown(v, codePage);
-        ++m_lookups;
-        auto it = m_seen.find(v.bytes);
-        if (it != m_seen.end()) return py::reinterpret_borrow<py::object>(it->second);
-        py::object shown = pymodule::Shown(v, codePage);
-        m_seen.emplace(v.bytes, shown.ptr());  // the records keep it alive
-        if (m_lookups == kTrial && m_seen.size() * 2 > m_lookups) {
-            m_active = false;
-            m_seen.clear();
-        }
-        return shown;
-    }
-
-private:
-    static constexpr std::size_t kTrial = 256;
-    bool m_active = true;
-    std::size_t m_lookups = 0;
-    std::unordered_map<std::string_view, PyObject*> m_seen;
-};
 
 // The records as dicts of field ID -> shown value; the ID objects are shared by all records.
 py::list MakeRecords(const std::shared_ptr<MessageData>& data) {
@@ -132,13 +109,20 @@ py::list MakeRecords(const std::shared_ptr<MessageData>& data) {
     // at its final size instead of grown while the values go in.
     py::dict layout;
     for (const py::object& id : ids) layout[id] = py::none();
+    const std::size_t width = std::min(ids.size(), data->rows.width());
     py::list records(data->rows.size());
     for (std::size_t r = 0; r < data->rows.size(); ++r) {
         py::object record = NewRecord(owner, static_cast<Py_ssize_t>(r));
         if (PyDict_Update(record.ptr(), layout.ptr()) != 0) throw py::error_already_set();
-        std::vector<model::MsgValue>& values = data->rows[r];
-        for (std::size_t i = 0; i < values.size() && i < ids.size(); ++i) {
-            py::object shown = memos[i].Shown(values[i], data->codePage);
+        const model::RecordRow values = data->rows[r];
+        for (std::size_t i = 0; i < width; ++i) {
+            const model::MsgValue v = values[i];
+            if (v.absent) continue;  // None already
+            ColumnMemo& memo = memos[i];
+            PyObject* kept = !v.hidden && memo.Active() ? memo.Find(v.bytes) : nullptr;
+            py::object shown = kept ? py::reinterpret_borrow<py::object>(kept)
+                                    : Shown(v, data->codePage);
+            if (!kept && !v.hidden && memo.Active()) memo.Keep(v.bytes, shown.ptr());
             if (PyDict_SetItem(record.ptr(), ids[i].ptr(), shown.ptr()) != 0)
                 throw py::error_already_set();
         }
@@ -160,7 +144,18 @@ unsigned short StructId(long long id, const char* what) {
 
 Message Decode(py::handle data, const std::shared_ptr<Dictionary>& d,
                std::optional<long long> structId, py::handle key) {
-    std::string bytes = BytesOf(data, "decode");
+    // A bytes object is read where it is (it cannot change while the GIL is released), with
+    // the NUL that every bytes object holds behind its data; anything else is copied.
+    std::string copy;
+    std::string_view bytes;
+    if (PyBytes_Check(data.ptr())) {
+        const char* p = PyBytes_AS_STRING(data.ptr());
+        const auto n = static_cast<std::size_t>(PyBytes_GET_SIZE(data.ptr()));
+        bytes = std::string_view(p, n > 0 && p[n - 1] == '\0' ? n : n + 1);
+    } else {
+        copy = BytesOf(data, "decode");
+        bytes = copy;
+    }
     model::DecodeSettings s;
     s.haveKey = UseKey(key);
     s.what = "the message";
@@ -171,14 +166,13 @@ Message Decode(py::handle data, const std::shared_ptr<Dictionary>& d,
     {
         py::gil_scoped_release released;
         std::shared_lock<std::shared_mutex> lock(d->Lock());
-        decoded = d->IsIx() ? model::DecodeIx(*d->Loaded().ix, id, std::move(bytes), s)
-                            : model::DecodeLegacy(*d->Loaded().legacy, id, std::move(bytes), s);
+        decoded = d->IsIx() ? model::DecodeIx(*d->Loaded().ix, id, bytes, s)
+                            : model::DecodeLegacy(*d->Loaded().legacy, id, bytes, s);
     }
     Message m;
     m.data = std::make_shared<MessageData>(decoded.columns, d->UserCodePage(),
-                                           std::move(decoded.records));
+                                           std::exchange(decoded.records, model::RecordTable()));
     m.records = MakeRecords(m.data);
-    decoded.records.clear();
     m.decoded = std::move(decoded);
     return m;
 }
@@ -445,7 +439,7 @@ void AddClasses(py::module_& m) {
              })
         .def("_raw",
              [](const MessageData& d, Py_ssize_t row, py::handle field) -> py::object {
-                 const model::MsgValue& v = d.Value(row, field);
+                 const model::MsgValue v = d.Value(row, field);
                  return v.absent ? py::none() : py::object(py::bytes(v.bytes));
              })
         .def("_is_secret", [](const MessageData& d, Py_ssize_t row, py::handle field) {

@@ -140,6 +140,17 @@ def test_a_legacy_message_needs_its_structure(legacy):
         rovodivur.decode(b"|\r\n\x00", legacy)
 
 
+def test_every_kind_of_buffer_reads_alike(dictionary):
+    data = rovodivur.encode_answer(dictionary, 109, ORDERS, return_text="ok")
+    assert data.endswith(b"\x00")
+    framed = bytearray(b"##" + data + b"##")
+    for given in (data, data.rstrip(b"\x00"), bytearray(data), memoryview(framed)[2:-2],
+                  memoryview(framed)[2:-3]):
+        msg = rovodivur.decode(given, dictionary, struct=109)
+        assert [r.as_dict() for r in msg] == [dict.fromkeys(ORDERS[0], "") | r for r in ORDERS]
+        assert msg.return_text == "ok"
+
+
 def test_values_outlive_the_input(legacy):
     data = bytearray(rovodivur.encode_answer(legacy, 109, ORDERS))
     msg = rovodivur.decode(data, legacy, struct=109)

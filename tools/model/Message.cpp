@@ -40,8 +40,12 @@ void KeepAttachment(const unsigned char* data, unsigned long size, DecodedMessag
     m.attachment.assign(reinterpret_cast<const char*>(data), size);
 }
 
-void Terminate(std::string& bytes) {
-    if (bytes.empty() || bytes.back() != '\0') bytes.push_back('\0');
+ReceivedText::ReceivedText(std::string_view bytes) : m_view(bytes) {
+    if (!bytes.empty() && bytes.back() == '\0') return;
+    m_copy.reserve(bytes.size() + 1);
+    m_copy.assign(bytes);
+    m_copy.push_back('\0');
+    m_view = m_copy;
 }
 
 std::size_t SeparatorsInLine(std::string_view text, std::size_t offset) {

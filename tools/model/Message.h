@@ -11,9 +11,11 @@
 #define ROVODIVUR_MODEL_MESSAGE_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ROVodiVur.h"
+#include "RecordTable.h"
 
 namespace model {
 
@@ -21,13 +23,6 @@ struct MsgColumn {
     unsigned id = 0;
     std::string key;          // IX packages with keys
     std::string description;  // the field record's description, empty without one
-};
-
-struct MsgValue {
-    std::string bytes;
-    bool absent = false;
-    bool secret = false;  // an encrypted value
-    bool hidden = false;  // secret and not decrypted: `bytes` is the wire text
 };
 
 struct DecodedMessage {
@@ -39,7 +34,7 @@ struct DecodedMessage {
     long returnNo = 0, total = 0;
     std::string errmsg, cookies, nextPage;
     std::vector<MsgColumn> columns;
-    std::vector<std::vector<MsgValue>> records;  // each as many values as columns
+    RecordTable records;  // each record as many values as columns
     bool hasAttachment = false;
     std::string attachment;
     std::vector<std::string> notes;  // things that decode but look wrong
@@ -99,11 +94,12 @@ std::vector<std::pair<unsigned, std::string>> CookiePairs(const std::string& tex
 // The cookie text of the pairs.
 std::string CookieText(const std::vector<std::pair<unsigned, std::string>>& pairs);
 
-// Error when the bytes are not a message of that structure.
-DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string bytes,
+// Error when the bytes are not a message of that structure. The bytes are read where they
+// are when they end with a NUL, and never written to; the result refers to none of them.
+DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string_view bytes,
                             const DecodeSettings& s);
 // structId 0: the package's own header names it (version 2); required for version 1.
-DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string bytes,
+DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string_view bytes,
                         const DecodeSettings& s);
 
 }  // namespace model

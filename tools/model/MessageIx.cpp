@@ -36,15 +36,15 @@ std::vector<MsgColumn> Columns(CIXCommon& pkg, CIXDict& dict) {
 
 }  // namespace
 
-DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string bytes,
+DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string_view received,
                         const DecodeSettings& s) {
-    Terminate(bytes);
-    const bool tagged = bytes.compare(0, 3, "IX,") == 0;
+    const ReceivedText bytes(received);
+    const bool tagged = bytes.View().compare(0, 3, "IX,") == 0;
     if (!tagged && structId == 0)
         throw Error(s.what +
                     ": a version 1 IX package does not name its structure; "
                     "give --struct");
-    auto* buf = reinterpret_cast<unsigned char*>(bytes.data());
+    unsigned char* buf = bytes.Buffer();
     CIXCommon pkg(&dict, static_cast<CKzCache*>(nullptr), 0);
     // A bare package is a request when its structure ID is even. A tagged one names its own
     // type and structure (its SPEC replaces the format word given here): it is read once to
@@ -73,15 +73,16 @@ DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string byte
     unsigned long type = pkg.GetPkgType();
     m.role = type == IX_PKG_REQ ? "request" : type == IX_PKG_ACK ? "answer" : "RS package";
     m.columns = Columns(pkg, dict);
+    StartRecords(m, bytes);
     if (type != IX_PKG_REQ) ReadReturn(pkg, m);
     while (pkg.More()) {
-        m.records.push_back(ReadRecord(
-            m.columns.size(),
+        ReadRecord(
+            m.records,
             [&](std::size_t e, bool secret, char* area, unsigned short size) {
                 return pkg.GetItemValue(static_cast<unsigned short>(e), area, size, secret ? 1 : 0,
                                         ULONG_MAX);
             },
-            s));
+            s);
         if (pkg.MoveNext() != 1) break;
     }
     KeepAttachment(pkg.GetAttachPtr(), pkg.GetAttachLen(), m);

@@ -27,22 +27,23 @@ std::vector<MsgColumn> Columns(const CZuVezaon& msg) {
 
 }  // namespace
 
-DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string bytes,
+DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string_view received,
                             const DecodeSettings& s) {
-    Terminate(bytes);
-    // The text up to its NUL, read in place (an attachment may follow the NUL).
-    const std::string_view text(bytes.c_str());
+    const ReceivedText bytes(received);
+    // The text up to its NUL (an attachment may follow the NUL).
+    const std::string_view text(bytes.View().data());
     if (text.find("\r\n") == std::string_view::npos)
         throw Error(s.what + ": not a legacy message (no line end CR LF in its " +
                     std::to_string(text.size()) + " bytes of text)");
     CZuVezaon msg(&dict);
-    if (msg.CreateStructToRead(structId, bytes.data(), bytes.size()) != 0)
+    if (msg.CreateStructToRead(structId, bytes.Buffer(), bytes.size()) != 0)
         throw Error("structure " + std::to_string(structId) + ": not in the dictionary");
 
     DecodedMessage m;
     m.structId = structId;
     m.role = structId % 2 == 0 ? "request" : "answer";
     m.columns = Columns(msg);
+    StartRecords(m, bytes);
     if (structId % 2 == 1) {
         if (SeparatorsInLine(text, 0) < 5)
             throw Error(s.what +
@@ -64,13 +65,13 @@ DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string
             continue;
         }
         CheckValueCount(m, text, offset, line + 1);
-        m.records.push_back(ReadRecord(
-            m.columns.size(),
+        ReadRecord(
+            m.records,
             [&](std::size_t i, bool secret, char* area, unsigned short size) {
                 return msg.GetItemValue(static_cast<unsigned short>(i), area, size, secret ? 1 : 0,
                                         offset);
             },
-            s));
+            s);
         offset = next;
     }
     KeepAttachment(msg.GetAttachPtr(), msg.GetAttachSize(), m);

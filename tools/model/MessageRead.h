@@ -3,12 +3,14 @@
 #ifndef ROVODIVUR_MODEL_MESSAGEREAD_H
 #define ROVODIVUR_MODEL_MESSAGEREAD_H
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Message.h"
+#include "RecordTable.h"
 
 namespace model {
 
@@ -21,46 +23,78 @@ constexpr unsigned short kSmallValueArea = 64;
 // An encrypted field travels as the Base64 text of whole 8-byte cipher blocks.
 bool LooksEncrypted(std::string_view text);
 
-// One record of n values. `read(i, secret, area, size)` is the message's text reader for
-// value i into the area (null when the value is absent).
+// The received bytes as the readers take them: ending with the text's NUL (or with an
+// attachment trailer, whose last byte is NUL too). Bytes that already end so are read where
+// they are; a capture without the NUL is copied and gets it here.
+class ReceivedText {
+public:
+    explicit ReceivedText(std::string_view bytes);
+    ReceivedText(const ReceivedText&) = delete;
+    ReceivedText& operator=(const ReceivedText&) = delete;
+
+    std::string_view View() const { return m_view; }
+    std::size_t size() const { return m_view.size(); }
+    // For the readers' creation calls, which take a writable buffer: a message bound for
+    // reading is never written to.
+    unsigned char* Buffer() const {
+        return reinterpret_cast<unsigned char*>(const_cast<char*>(m_view.data()));
+    }
+
+private:
+    std::string m_copy;
+    std::string_view m_view;
+};
+
+// An empty table of records of the message's columns, with room for as many values as the
+// input has separators and as many value bytes as it has bytes (a value never reads longer
+// than it travels).
+inline void StartRecords(DecodedMessage& m, const ReceivedText& text) {
+    m.records = RecordTable(m.columns.size());
+    // A value travels with a separator behind it.
+    const std::string_view v = text.View();
+    const auto separators = static_cast<std::size_t>(std::count(v.begin(), v.end(), '|'));
+    m.records.Reserve(separators + m.columns.size(), text.size() + kSmallValueArea);
+}
+
+// Reads the next record of `table` (its width of values). `read(i, secret, area, size)` is
+// the message's text reader for value i into the area (null when the value is absent).
 template <class Reader>
-std::vector<MsgValue> ReadRecord(std::size_t n, Reader read, const DecodeSettings& s) {
+void ReadRecord(RecordTable& table, Reader read, const DecodeSettings& s) {
     // The readers clear the whole area before each value and cut a value to its size: most
-    // values are short, so a small area is tried first and the full one only for a value
-    // that fills it.
-    char small[kSmallValueArea];
+    // values are short, so they are read straight behind the table's last value in a small
+    // area, and only a value that fills it is read again in a full one.
     std::vector<char> full;
-    auto text = [&](std::size_t i, bool secret, std::string& out) {
-        const char* p = read(i, secret, small, kSmallValueArea);
-        std::size_t len = p ? std::strlen(p) : 0;
-        if (p && len + 1 >= kSmallValueArea) {
-            full.resize(kValueArea);
-            p = read(i, secret, full.data(), kValueArea);
-            len = p ? std::strlen(p) : 0;
-        }
-        if (!p) return false;
-        out.assign(p, len);
-        return true;
+    auto readFull = [&](std::size_t i, bool secret) -> const char* {
+        full.resize(kValueArea);
+        return read(i, secret, full.data(), kValueArea);
     };
-    std::vector<MsgValue> record(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        MsgValue& v = record[i];
-        if (!text(i, false, v.bytes)) {
-            v.absent = true;
+    table.BeginRow();
+    for (std::size_t i = 0; i < table.width(); ++i) {
+        char* area = table.Area(kSmallValueArea);
+        const char* p = read(i, false, area, kSmallValueArea);
+        if (!p) {
+            table.AppendAbsent();
             continue;
         }
-        if (!LooksEncrypted(v.bytes)) continue;
-        v.secret = true;
+        std::size_t len = std::strlen(p);
+        if (len + 1 < kSmallValueArea) {
+            table.Commit(len);
+        } else if ((p = readFull(i, false))) {
+            table.Append(p);
+        } else {
+            table.AppendAbsent();
+            continue;
+        }
+        if (!LooksEncrypted(table.LastBytes())) continue;
         // Without the key the wire text stays; a value that does not decrypt is plain text
         // that only looks like a secret.
-        if (!s.haveKey)
-            v.hidden = true;
-        else if (std::string clear; text(i, true, clear))
-            v.bytes = std::move(clear);
-        else
-            v.secret = false;
+        if (!s.haveKey) {
+            table.MarkLast(true, true);
+        } else if ((p = readFull(i, true))) {
+            table.ReplaceLast(p);
+            table.MarkLast(true, false);
+        }
     }
-    return record;
 }
 
 // The record's description bytes, empty for none.
@@ -84,8 +118,6 @@ void ReadReturn(Message& msg, DecodedMessage& m) {
 // Copies the attachment (null: none) into the message.
 void KeepAttachment(const unsigned char* data, unsigned long size, DecodedMessage& m);
 
-// A received text ends at its NUL; a capture without one gets it here.
-void Terminate(std::string& bytes);
 
 // Separators of the line at `offset` (up to its CR).
 std::size_t SeparatorsInLine(std::string_view text, std::size_t offset);

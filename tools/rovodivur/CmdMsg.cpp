@@ -61,8 +61,8 @@ int Decode(const MsgDecodeOptions& o, const GlobalOptions& g) {
     }
     std::string bytes = ReadInput(o.file);
     auto id = static_cast<unsigned short>(o.structId);
-    DecodedMessage m = d.ix ? model::DecodeIx(*d.ix, id, std::move(bytes), s)
-                            : model::DecodeLegacy(*d.legacy, id, std::move(bytes), s);
+    DecodedMessage m = d.ix ? model::DecodeIx(*d.ix, id, bytes, s)
+                            : model::DecodeLegacy(*d.legacy, id, bytes, s);
     unsigned cp = g.ShownCodePage(model::UserCodePage(d));
     if (o.json) {
         JsonWriter w;

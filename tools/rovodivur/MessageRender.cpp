@@ -74,7 +74,7 @@ std::string RenderMessageTables(const DecodedMessage& m, unsigned codePage) {
     Table t(cols);
     for (std::size_t r = 0; r < m.records.size(); ++r) {
         std::vector<std::string> row = {std::to_string(r + 1)};
-        for (const auto& v : m.records[r]) row.push_back(cell(v));
+        for (const MsgValue& v : m.records[r]) row.push_back(cell(v));
         t.AddRow(row);
     }
     return out + "\nrecords (" + std::to_string(m.records.size()) + ")\n" + t.Render();
@@ -103,9 +103,9 @@ void WriteMessageJson(JsonWriter& w, const DecodedMessage& m, unsigned codePage)
         w.Member("description", ReadableValue(c.description, codePage)).EndObject();
     }
     w.EndArray().Key("records").BeginArray();
-    for (const auto& record : m.records) {
+    for (std::size_t r = 0; r < m.records.size(); ++r) {
         w.BeginArray();
-        for (const auto& v : record) {
+        for (const MsgValue& v : m.records[r]) {
             if (v.absent) {
                 w.Null();
             } else if (v.secret) {
