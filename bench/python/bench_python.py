@@ -43,30 +43,37 @@ def orders():
     } for i in range(RECORDS)]
 
 
-def cpu_time_ns(work, repetitions):
-    # Untimed calls first: the first calls of a process grow its heap.
-    for _ in range(3):
-        work()
-    times = []
-    for _ in range(repetitions):
-        start = time.process_time_ns()
-        result = work()
-        times.append(time.process_time_ns() - start)
-        del result
-    return statistics.median(times)
+def cpu_times_ns(cases, repetitions, blocks=3):
+    """CPU time per call of each case, the median of its calls, measured in this process in
+    turns: every case runs a block of calls (after untimed ones, as the first calls of a run
+    grow the heap), then the next case, and so round again, so that the cases share the
+    process's speed and none runs on a heap that only another one grew."""
+    times = {name: [] for name in cases}
+    per_block = max(1, -(-repetitions // blocks))
+    for _ in range(blocks):
+        for name, work in cases.items():
+            for _ in range(2):
+                work()
+            for _ in range(per_block):
+                start = time.process_time_ns()
+                result = work()
+                times[name].append(time.process_time_ns() - start)
+                del result
+    return {name: statistics.median(t) for name, t in times.items()}
 
 
-def measure_alone(name, repetitions, processes=3):
-    """The case in interpreters of its own, so that no case runs on a heap that another one
-    grew or left fragmented; the fastest of a few such processes, because the same process
-    may run at either of two speeds on this kind of virtual machine (its pages' placement)."""
-    times = []
+def measure(names, repetitions, processes=3):
+    """The cases in interpreters of their own, each taking its turns with the others; per case
+    the fastest of a few such processes, because a process on this kind of virtual machine
+    runs at one of two speeds (its pages' placement), the same for every case in it."""
+    best = {}
     for _ in range(processes):
-        run = subprocess.run([sys.executable, __file__, "--out", "-", "--case", name,
-                              f"--repetitions={repetitions}"],
+        run = subprocess.run([sys.executable, __file__, "--out", "-", "--in-process",
+                              f"--repetitions={repetitions}", *[f"--case={n}" for n in names]],
                              capture_output=True, text=True, check=True)
-        times.append(float(run.stdout))
-    return min(times)
+        for name, ns in json.loads(run.stdout).items():
+            best[name] = min(ns, best.get(name, ns))
+    return best
 
 
 def main():
@@ -74,7 +81,9 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--benchmark_filter", default="")
     parser.add_argument("--repetitions", type=int, default=15)
-    parser.add_argument("--case", help=argparse.SUPPRESS)  # one case, printed as its time
+    # One process's turns over the named cases, printed as JSON of their times.
+    parser.add_argument("--in-process", action="store_true", help=argparse.SUPPRESS)
+    parser.add_argument("--case", action="append", help=argparse.SUPPRESS)
     args, _ = parser.parse_known_args()
 
     records = orders()
@@ -96,15 +105,16 @@ def main():
     str_keyed = json.loads(document)
     cases["BM_JsonDumpsStrKeys"] = lambda: json.dumps(str_keyed)
 
-    if args.case:
-        print(cpu_time_ns(cases[args.case], args.repetitions))
+    if args.in_process:
+        print(json.dumps(cpu_times_ns({n: cases[n] for n in args.case}, args.repetitions)))
         return
 
+    names = [n for n in cases
+             if not args.benchmark_filter or re.search(args.benchmark_filter, n)]
+    measured = measure(names, args.repetitions)
     benchmarks = []
-    for name in cases:
-        if args.benchmark_filter and not re.search(args.benchmark_filter, name):
-            continue
-        ns = measure_alone(name, args.repetitions)
+    for name in names:
+        ns = measured[name]
         print(f"{name:28s} {ns / 1e6:8.2f} ms  {RECORDS / (ns / 1e9) / 1e3:8.0f} k records/s")
         benchmarks.append({"name": name, "run_name": name, "run_type": "iteration",
                            "iterations": args.repetitions, "cpu_time": ns, "real_time": ns,

@@ -28,8 +28,7 @@ public:
         for (std::size_t i = Hash(bytes) & kMask;; i = (i + 1) & kMask) {
             const Slot& s = m_slots[i];
             if (!s.value) return nullptr;
-            if (s.key.size() == bytes.size() &&
-                std::memcmp(s.key.data(), bytes.data(), bytes.size()) == 0)
+            if (s.key.size() == bytes.size() && Same(s.key.data(), bytes.data(), bytes.size()))
                 return s.value;
         }
     }
@@ -64,6 +63,20 @@ private:
         std::uint64_t v = 0;
         std::memcpy(&v, p, n);
         return v;
+    }
+
+    // Equal bytes; the second text was just written by a reader, as words from its start and
+    // its end, and is loaded the same way (a wider load over such fresh stores would wait for
+    // them to be written through).
+    static bool Same(const char* a, const char* b, std::size_t n) {
+        if (n > 16) return std::memcmp(a, b, n) == 0;
+        if (n >= 8)
+            return Load(a, 8) == Load(b, 8) && Load(a + n - 8, 8) == Load(b + n - 8, 8);
+        if (n >= 4)
+            return Load(a, 4) == Load(b, 4) && Load(a + n - 4, 4) == Load(b + n - 4, 4);
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
     }
 
     static std::size_t Hash(std::string_view b) {

@@ -99,11 +99,26 @@ py::object Shown(const model::MsgValue& v, unsigned codePage) {
     return ToStr(v.bytes, codePage);
 }
 
+// Stores a value under a field ID whose hash is known: the hash of each ID is taken once for
+// all records. (The interpreter's own call for it is internal API, present up to 3.12.)
+int SetValue(PyObject* record, PyObject* id, Py_hash_t hash, PyObject* value) {
+#if PY_VERSION_HEX < 0x030D0000
+    return _PyDict_SetItem_KnownHash(record, id, value, hash);
+#else
+    (void)hash;
+    return PyDict_SetItem(record, id, value);
+#endif
+}
+
 // The records as dicts of field ID -> shown value; the ID objects are shared by all records.
 py::list MakeRecords(const std::shared_ptr<MessageData>& data) {
     py::object owner = py::cast(data);
     std::vector<py::object> ids;
-    for (const auto& c : data->list) ids.push_back(py::int_(c.id));
+    std::vector<Py_hash_t> hashes;
+    for (const auto& c : data->list) {
+        ids.push_back(py::int_(c.id));
+        hashes.push_back(PyObject_Hash(ids.back().ptr()));
+    }
     std::vector<ColumnMemo> memos(ids.size());
     // Every record starts as a copy of one with all the IDs, so that its table is made once
     // at its final size instead of grown while the values go in.
@@ -123,7 +138,7 @@ py::list MakeRecords(const std::shared_ptr<MessageData>& data) {
             py::object shown = kept ? py::reinterpret_borrow<py::object>(kept)
                                     : Shown(v, data->codePage);
             if (!kept && !v.hidden && memo.Active()) memo.Keep(v.bytes, shown.ptr());
-            if (PyDict_SetItem(record.ptr(), ids[i].ptr(), shown.ptr()) != 0)
+            if (SetValue(record.ptr(), ids[i].ptr(), hashes[i], shown.ptr()) != 0)
                 throw py::error_already_set();
         }
         // Like a dict of plain values, a record holds no container, so it can be part of no

@@ -45,6 +45,15 @@ private:
     std::string_view m_view;
 };
 
+// The length of the text a reader has just left in an area: counted byte by byte, because
+// the reader stored it in words a moment ago, and a wide load (as strlen makes) over such
+// fresh stores waits until they are written through.
+inline std::size_t FreshTextLength(const char* p, std::size_t size) {
+    std::size_t n = 0;
+    while (n < size && p[n] != '\0') ++n;
+    return n;
+}
+
 // An empty table of records of the message's columns, with room for as many values as the
 // input has separators and as many value bytes as it has bytes (a value never reads longer
 // than it travels).
@@ -76,16 +85,17 @@ void ReadRecord(RecordTable& table, Reader read, const DecodeSettings& s) {
             table.AppendAbsent();
             continue;
         }
-        std::size_t len = std::strlen(p);
-        if (len + 1 < kSmallValueArea) {
-            table.Commit(len);
+        std::string_view text(p, FreshTextLength(p, kSmallValueArea));
+        if (text.size() + 1 < kSmallValueArea) {
+            table.Commit(text.size());
         } else if ((p = readFull(i, false))) {
-            table.Append(p);
+            text = p;
+            table.Append(text);
         } else {
             table.AppendAbsent();
             continue;
         }
-        if (!LooksEncrypted(table.LastBytes())) continue;
+        if (!LooksEncrypted(text)) continue;
         // Without the key the wire text stays; a value that does not decrypt is plain text
         // that only looks like a secret.
         if (!s.haveKey) {

@@ -43,17 +43,17 @@ void RecordTable::Append(std::string_view bytes) {
 }
 
 void RecordTable::ReplaceLast(std::string_view bytes) {
-    const std::uint32_t flags = m_slots.back().lengthAndFlags >> kFlagShift;
-    m_used = m_slots.back().offset;
+    const std::uint32_t flags = LengthAndFlagsOf(m_slots.back()) >> kFlagShift;
+    m_used = OffsetOf(m_slots.back());
     m_slots.pop_back();
     Append(bytes);
-    m_slots.back().lengthAndFlags |= flags << kFlagShift;
+    m_slots.back() |= static_cast<Slot>(flags << kFlagShift) << 32;
 }
 
 void RecordTable::MarkLast(bool secret, bool hidden) {
     const std::uint32_t flags = (secret ? kSecret : 0) | (hidden ? kHidden : 0);
     Slot& s = m_slots.back();
-    s.lengthAndFlags = (s.lengthAndFlags & kLengthMask) | flags << kFlagShift;
+    s = MakeSlot(OffsetOf(s), (LengthAndFlagsOf(s) & kLengthMask) | flags << kFlagShift);
 }
 
 }  // namespace model

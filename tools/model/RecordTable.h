@@ -87,19 +87,22 @@ public:
     void Append(std::string_view bytes);
     void AppendAbsent() { Push(0, kAbsent); }
     // The last value's bytes (still behind every other value) and its flags.
-    std::string_view LastBytes() const { return At(m_slots.size() - 1).bytes; }
     void ReplaceLast(std::string_view bytes);
     void MarkLast(bool secret, bool hidden);
 
 private:
     static constexpr std::uint32_t kAbsent = 1, kSecret = 2, kHidden = 4;
-    // A value's offset in the bytes, and its length (a value is read into at most 65535
-    // bytes) with its flags above it.
+    // A value's slot: its offset in the bytes (low half), and its length (a value is read
+    // into at most 65535 bytes) with its flags above it (high half). One word, made in a
+    // register: a slot put together in memory from two halves and read back whole would
+    // wait for both stores.
     static constexpr unsigned kFlagShift = 24;
-    struct Slot {
-        std::uint32_t offset;
-        std::uint32_t lengthAndFlags;
-    };
+    using Slot = std::uint64_t;
+    static Slot MakeSlot(std::size_t offset, std::uint32_t lengthAndFlags) {
+        return static_cast<Slot>(offset) | static_cast<Slot>(lengthAndFlags) << 32;
+    }
+    static std::size_t OffsetOf(Slot s) { return static_cast<std::size_t>(s & 0xFFFFFFFFu); }
+    static std::uint32_t LengthAndFlagsOf(Slot s) { return static_cast<std::uint32_t>(s >> 32); }
 
     friend class RecordRow;
     static constexpr std::uint32_t kLengthMask = (1u << kFlagShift) - 1;
@@ -107,10 +110,10 @@ private:
     static constexpr std::size_t kMaxBytes = UINT32_MAX;
 
     MsgValue At(std::size_t slot) const {
-        const Slot& s = m_slots[slot];
-        const std::uint32_t flags = s.lengthAndFlags >> kFlagShift;
+        const Slot s = m_slots[slot];
+        const std::uint32_t flags = LengthAndFlagsOf(s) >> kFlagShift;
         MsgValue v;
-        v.bytes = std::string_view(m_bytes.get() + s.offset, s.lengthAndFlags & kLengthMask);
+        v.bytes = std::string_view(m_bytes.get() + OffsetOf(s), LengthAndFlagsOf(s) & kLengthMask);
         v.absent = flags & kAbsent;
         v.secret = flags & kSecret;
         v.hidden = flags & kHidden;
@@ -118,8 +121,7 @@ private:
     }
     void Push(std::size_t length, std::uint32_t flags) {
         if (length > kLengthMask || length > kMaxBytes - m_used) TooLong();
-        m_slots.push_back(Slot{static_cast<std::uint32_t>(m_used),
-                               static_cast<std::uint32_t>(length) | flags << kFlagShift});
+        m_slots.push_back(MakeSlot(m_used, static_cast<std::uint32_t>(length) | flags << kFlagShift));
         m_used += length;
     }
     void Grow(std::size_t size);

@@ -131,8 +131,11 @@ const char* CIXCommon::GetItemRawTextValueIfFound(unsigned short nIndex, char* p
     return GetItemRawTextValueByExtIndex(nIndex, pBuf, nSize, bSecret, dwLineOffset, bCodePage);
 }
 
-const char* CIXCommon::GetItemValue(unsigned short nIndex, char* pBuf, unsigned short nSize,
-                                    int bSecret, unsigned long dwLineOffset) {
+// The read every value of a received package goes through: its chain of checks, location and
+// decoding is compiled as one function.
+[[gnu::flatten]] const char* CIXCommon::GetItemValue(unsigned short nIndex, char* pBuf,
+                                                     unsigned short nSize, int bSecret,
+                                                     unsigned long dwLineOffset) {
     return GetItemRawTextValueByExtIndex(nIndex, pBuf, nSize, bSecret, dwLineOffset, 1);
 }
 

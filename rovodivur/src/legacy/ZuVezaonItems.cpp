@@ -96,8 +96,11 @@ int CZuVezaon::SetItemValue4X(unsigned short wFieldID, const char* pszValue, int
     return SetItemValue(wFieldID, szDigits, 0);
 }
 
-char* CZuVezaon::GetItemValue(unsigned short nIndex, char* pBuf, unsigned short nSize, int bSecret,
-                              unsigned long dwLineOffset) const {
+// The read every value of a received message goes through: its chain of checks, location and
+// decoding is compiled as one function.
+[[gnu::flatten]] char* CZuVezaon::GetItemValue(unsigned short nIndex, char* pBuf,
+                                               unsigned short nSize, int bSecret,
+                                               unsigned long dwLineOffset) const {
     return GetItemRawTextValue(nIndex, pBuf, nSize, bSecret, dwLineOffset, 1, 1);
 }
 

@@ -123,16 +123,15 @@ unsigned long PrepareValue(const unsigned char* pData, std::size_t nLen, const V
     }
 }
 
-unsigned long EncodeValue(const unsigned char* pData, std::size_t nLen, const ValueStages& stages,
-                          const ValueCodePages* pCodePages, const CBlowFish& cipher, char* pszOut,
-                          std::size_t outSize, std::size_t& outLen) {
-    outLen = 0;
-    if (RunsNoStage(stages, pData, nLen, pCodePages)) {
-        const int r = EscapeEncode(pData, nLen, pszOut, ClampToInt(outSize));
-        if (r < 0) return kFatalEscape;
-        outLen = static_cast<std::size_t>(r);
-        return kFatalNone;
-    }
+namespace {
+
+// EncodeValue with its optional stages, whose working areas make a large frame that the plain
+// value does not pay for.
+[[gnu::noinline]] unsigned long EncodeStagedValue(const unsigned char* pData, std::size_t nLen,
+                                                  const ValueStages& stages,
+                                                  const ValueCodePages* pCodePages,
+                                                  const CBlowFish& cipher, char* pszOut,
+                                                  std::size_t outSize, std::size_t& outLen) {
     PreparedValue value;
     const unsigned long code = PrepareValue(pData, nLen, stages, pCodePages, cipher, value);
     if (code != kFatalNone) return code;
@@ -142,32 +141,35 @@ unsigned long EncodeValue(const unsigned char* pData, std::size_t nLen, const Va
     return kFatalNone;
 }
 
+}  // namespace
+
+unsigned long EncodeValue(const unsigned char* pData, std::size_t nLen, const ValueStages& stages,
+                          const ValueCodePages* pCodePages, const CBlowFish& cipher, char* pszOut,
+                          std::size_t outSize, std::size_t& outLen) {
+    outLen = 0;
+    if (!RunsNoStage(stages, pData, nLen, pCodePages))
+        return EncodeStagedValue(pData, nLen, stages, pCodePages, cipher, pszOut, outSize,
+                                 outLen);
+    const int r = EscapeEncode(pData, nLen, pszOut, ClampToInt(outSize));
+    if (r < 0) return kFatalEscape;
+    outLen = static_cast<std::size_t>(r);
+    return kFatalNone;
+}
+
 unsigned long CheckCipherStage(bool bEncrypt, const CBlowFish& cipher) {
     return bEncrypt && !cipher.IsKeyed() ? kFatalEncrypt : kFatalNone;
 }
 
-bool DecodeValue(const char* pszText, std::size_t nTextLen, const ValueStages& stages,
-                 const ValueCodePages* pCodePages, const CBlowFish& cipher, unsigned char* pOut,
-                 std::size_t outSize, std::size_t& outLen) {
-    outLen = 0;
-    // Past this the area size below would not fit an int; no value is that long.
-    if (nTextLen > INT_MAX / 8) return false;
-    // Without the Base64 and cipher stages the text is the escaped value, and escaping keeps
-    // ASCII ASCII and makes nothing else ASCII: an all-ASCII text is an all-ASCII value.
-    const bool convert =
-        stages.bCodePage && PairConverts(pCodePages) &&
-        (stages.bBase64 || stages.bEncrypt ||
-         !PassesUnconverted(reinterpret_cast<const unsigned char*>(pszText), nTextLen, pCodePages,
-                            1));
+namespace {
+
+// The reverse pipeline with its optional stages, in two working areas. Kept out of
+// DecodeValue, so that the plain value that most reads are does not pay for the areas' frame.
+[[gnu::noinline]] bool DecodeStagedValue(const char* pszText, std::size_t nTextLen,
+                                         const ValueStages& stages,
+                                         const ValueCodePages* pCodePages, bool convert,
+                                         const CBlowFish& cipher, unsigned char* pOut,
+                                         std::size_t outSize, std::size_t& outLen) {
     try {
-        // Common case: a plain value that fits is unescaped straight into the caller's area.
-        if (!stages.bBase64 && !stages.bEncrypt && !convert && nTextLen <= outSize) {
-            const int r =
-                EscapeDecode(pszText, static_cast<int>(nTextLen), pOut, ClampToInt(outSize));
-            if (r < 0) return false;
-            outLen = static_cast<std::size_t>(r);
-            return true;
-        }
         // Two areas of W bytes, enough for every stage of a text of nTextLen bytes.
         const std::size_t areaLen = 8 * ((3 * (12 * nTextLen / 8) + 11) / 8);
         if (areaLen > INT_MAX) return false;
@@ -203,6 +205,36 @@ bool DecodeValue(const char* pszText, std::size_t nTextLen, const ValueStages& s
         const std::size_t len = static_cast<std::size_t>(n);
         outLen = len < outSize ? len : outSize;
         if (outLen) std::memcpy(pOut, cur, outLen);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool DecodeValue(const char* pszText, std::size_t nTextLen, const ValueStages& stages,
+                 const ValueCodePages* pCodePages, const CBlowFish& cipher, unsigned char* pOut,
+                 std::size_t outSize, std::size_t& outLen) {
+    outLen = 0;
+    // Past this the area size would not fit an int; no value is that long.
+    if (nTextLen > INT_MAX / 8) return false;
+    // Without the Base64 and cipher stages the text is the escaped value, and escaping keeps
+    // ASCII ASCII and makes nothing else ASCII: an all-ASCII text is an all-ASCII value.
+    const bool convert =
+        stages.bCodePage && PairConverts(pCodePages) &&
+        (stages.bBase64 || stages.bEncrypt ||
+         !PassesUnconverted(reinterpret_cast<const unsigned char*>(pszText), nTextLen, pCodePages,
+                            1));
+    if (stages.bBase64 || stages.bEncrypt || convert || nTextLen > outSize)
+        return DecodeStagedValue(pszText, nTextLen, stages, pCodePages, convert, cipher, pOut,
+                                 outSize, outLen);
+    // Common case: a plain value that fits is unescaped straight into the caller's area.
+    try {
+        const int r =
+            EscapeDecode(pszText, static_cast<int>(nTextLen), pOut, ClampToInt(outSize));
+        if (r < 0) return false;
+        outLen = static_cast<std::size_t>(r);
         return true;
     } catch (...) {
         return false;
