@@ -151,6 +151,17 @@ def test_every_kind_of_buffer_reads_alike(dictionary):
         assert msg.return_text == "ok"
 
 
+def test_repeated_values_read_back_exactly(dictionary):
+    # Values that repeat share their str; values alike in length, head and tail must not.
+    shapes = [f"{'x' * (i % 20)}{i:03d}{'y' * (i % 7)}" for i in range(120)] + ["", "7", "77"]
+    records = [{1023: shapes[i % len(shapes)], 1012: "浦发银行" if i % 3 else "平安银行",
+                1020: "BS"[i % 2]} for i in range(1000)]
+    msg = rovodivur.decode(rovodivur.encode_answer(dictionary, 109, records), dictionary,
+                           struct=109)
+    assert [(r[1023], r[1012], r[1020]) for r in msg] == [
+        (r[1023], r[1012], r[1020]) for r in records]
+
+
 def test_values_outlive_the_input(legacy):
     data = bytearray(rovodivur.encode_answer(legacy, 109, ORDERS))
     msg = rovodivur.decode(data, legacy, struct=109)
