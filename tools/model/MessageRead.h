@@ -4,7 +4,6 @@
 #define ROVODIVUR_MODEL_MESSAGEREAD_H
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
