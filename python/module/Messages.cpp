@@ -134,10 +134,11 @@ py::list MakeRecords(const std::shared_ptr<MessageData>& data) {
             const model::MsgValue v = values[i];
             if (v.absent) continue;  // None already
             ColumnMemo& memo = memos[i];
-            PyObject* kept = !v.hidden && memo.Active() ? memo.Find(v.bytes) : nullptr;
+            const bool memoized = !v.hidden && memo.Active();
+            PyObject* kept = memoized ? memo.Find(v.bytes) : nullptr;
             py::object shown = kept ? py::reinterpret_borrow<py::object>(kept)
                                     : Shown(v, data->codePage);
-            if (!kept && !v.hidden && memo.Active()) memo.Keep(v.bytes, shown.ptr());
+            if (memoized && !kept) memo.Keep(v.bytes, shown.ptr());
             if (SetValue(record.ptr(), ids[i].ptr(), hashes[i], shown.ptr()) != 0)
                 throw py::error_already_set();
         }

@@ -43,11 +43,9 @@ void RecordTable::Append(std::string_view bytes) {
 }
 
 void RecordTable::ReplaceLast(std::string_view bytes) {
-    const std::uint32_t flags = LengthAndFlagsOf(m_slots.back()) >> kFlagShift;
     m_used = OffsetOf(m_slots.back());
     m_slots.pop_back();
     Append(bytes);
-    m_slots.back() |= static_cast<Slot>(flags << kFlagShift) << 32;
 }
 
 void RecordTable::MarkLast(bool secret, bool hidden) {

@@ -86,7 +86,7 @@ public:
     void Commit(std::size_t length) { Push(length, 0); }
     void Append(std::string_view bytes);
     void AppendAbsent() { Push(0, kAbsent); }
-    // The last value's bytes (still behind every other value) and its flags.
+    // The last value (still behind every other value): other bytes, with no flags; its flags.
     void ReplaceLast(std::string_view bytes);
     void MarkLast(bool secret, bool hidden);
 

@@ -230,15 +230,10 @@ bool DecodeValue(const char* pszText, std::size_t nTextLen, const ValueStages& s
         return DecodeStagedValue(pszText, nTextLen, stages, pCodePages, convert, cipher, pOut,
                                  outSize, outLen);
     // Common case: a plain value that fits is unescaped straight into the caller's area.
-    try {
-        const int r =
-            EscapeDecode(pszText, static_cast<int>(nTextLen), pOut, ClampToInt(outSize));
-        if (r < 0) return false;
-        outLen = static_cast<std::size_t>(r);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    const int r = EscapeDecode(pszText, static_cast<int>(nTextLen), pOut, ClampToInt(outSize));
+    if (r < 0) return false;
+    outLen = static_cast<std::size_t>(r);
+    return true;
 }
 
 long ConvertValueCodePage(char* pBuf, long nLen, long nSize, const ValueCodePages* pCodePages,
