@@ -17,9 +17,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# SSE2, which every processor that runs a supported Windows has: the scanners use it.
-set(CMAKE_C_FLAGS_INIT "-msse2")
-set(CMAKE_CXX_FLAGS_INIT "-msse2")
+# SSE2, which every processor that runs a supported Windows has: the scanners use it, and
+# floating-point arithmetic is done in it (x87 registers would round products to 64-bit
+# mantissas instead of doubles).
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 
 # The DLL and every program run on a Windows machine with nothing else installed: the GCC
 # runtime and the C++ library are linked in, winpthread too.

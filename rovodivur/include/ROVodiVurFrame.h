@@ -9,9 +9,27 @@
 
 #include "ROVodiVurExport.h"
 
+// The message-box codes of the Win32 API, where the platform's headers have not given them (a
+// Windows program includes <windows.h> first). MinGW's own spelling, so that a <windows.h>
+// included after this header defines them again identically.
+#if defined(__MINGW32__)
+#ifndef MB_OK
+#define MB_OK __MSABI_LONG(0x00000000)
+#endif
+#ifndef MB_ICONEXCLAMATION
+#define MB_ICONEXCLAMATION __MSABI_LONG(0x00000030)
+#endif
+#else
+#ifndef MB_OK
 #define MB_OK 0x00000000u
+#endif
+#ifndef MB_ICONEXCLAMATION
 #define MB_ICONEXCLAMATION 0x00000030u
+#endif
+#endif
+#ifndef IDOK
 #define IDOK 1
+#endif
 
 extern "C" {
 

@@ -13,6 +13,7 @@
 #include <ostream>
 
 #include "util/Alloc.h"
+#include "CaseTrace.h"
 
 namespace alloc_test {
 
@@ -45,7 +46,7 @@ long ForEachInjectedFailure(Run run, Failed failed, Completed completed) {
                 return -1;
             }
             const Injection injection{k, bOnce};
-            SCOPED_TRACE(::testing::Message() << injection);
+            CASE_TRACE(injection);
             Fixture f;
             rovodivur::alloc_fault::FailAfter(k, bOnce);
             auto result = run(f);

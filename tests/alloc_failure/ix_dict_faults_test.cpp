@@ -10,6 +10,7 @@
 #include "../ix_dict/ix_test_support.h"
 #include "FaultLoop.h"
 #include "IXDict.h"
+#include "CaseTrace.h"
 
 using alloc_test::ForEachInjectedFailure;
 using alloc_test::Injection;
@@ -172,7 +173,7 @@ TEST(IXDictFaults, Registrations) {
     // A new structure needs its list and, past the grow step, room in the table; a replaced
     // one only its new list.
     for (unsigned short wStructID : {30, 11}) {
-        SCOPED_TRACE(wStructID);
+        CASE_TRACE(wStructID);
         EXPECT_GE(ForEachInjectedFailure<ExampleDict>(
                       [&](ExampleDict& f) {
                           tagFIELDREF refs[] = {Ref(101), Ref(100)};
@@ -283,7 +284,7 @@ TEST(IXDictFaults, ImagesOfEveryVersion) {
     source.SetCodePage(950, 936);
     ASSERT_EQ(1, source.LoadMapper(MapperPath().c_str(), 1));
     for (unsigned short v = 0; v <= 4; ++v) {
-        SCOPED_TRACE(v);
+        CASE_TRACE(v);
         std::vector<unsigned char> image(1 << 16);
         unsigned long dwUsed = 0;
         ASSERT_EQ(1, source.ExportToBuf(image.data(), image.size(), v, 0, dwUsed));

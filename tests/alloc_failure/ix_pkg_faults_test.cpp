@@ -10,6 +10,7 @@
 
 #include "../ix_pkg/ix_pkg_support.h"
 #include "FaultLoop.h"
+#include "CaseTrace.h"
 
 using alloc_test::ForEachInjectedFailure;
 using alloc_test::Injection;
@@ -97,7 +98,7 @@ TEST(IXPkgFaults, CreatorsThatBuildDescriptors) {
          false},
     };
     for (const Creator& c : creators) {
-        SCOPED_TRACE(c.pszName);
+        CASE_TRACE(c.pszName);
         std::set<std::string> reported;
         std::vector<unsigned char> original;
         EXPECT_GE(ForEachInjectedFailure<PackageFixture>(
@@ -193,7 +194,7 @@ TEST(IXPkgFaults, LargeSecretAndCodePageValues) {
         int bSecret;
     };
     for (const Case& c : {Case{std::string(6000, 's'), 1}, Case{LargeText(), 0}}) {
-        SCOPED_TRACE(c.bSecret);
+        CASE_TRACE(c.bSecret);
         EXPECT_GE(ForEachInjectedFailure<Writer>(
                       [&](Writer& f) { return f.pkg.AddItemValue(c.text.c_str(), c.bSecret); },
                       [&](Writer& f, int r, const Injection&) {

@@ -9,6 +9,7 @@
 #include "../legacy_dict/DictTestSupport.h"
 #include "FaultLoop.h"
 #include "KzDict.h"
+#include "CaseTrace.h"
 
 using alloc_test::ForEachInjectedFailure;
 using alloc_test::Injection;
@@ -332,7 +333,7 @@ TEST(LegacyDictFaults, DictionaryWithoutMapper) {
 
 // Every import fails with 0 and leaves a dictionary that can be used, reset and loaded again.
 void ExpectFailedImportsReusable(const char* pszFile, long nMinAllocations) {
-    SCOPED_TRACE(pszFile);
+    CASE_TRACE(pszFile);
     const std::string path = ExamplePath(pszFile);
     struct Reference {
         DictState state;
@@ -367,7 +368,7 @@ TEST(LegacyDictFaults, XmlImports) {
 
 TEST(LegacyDictFaults, MapperLoads) {
     for (const char* pszMapper : {"fields_mapper.xml", "trading_mapper.xml"}) {
-        SCOPED_TRACE(pszMapper);
+        CASE_TRACE(pszMapper);
         const std::string path = ExamplePath(pszMapper);
         struct Trading : ExampleDict {
             Trading() {
@@ -416,7 +417,7 @@ TEST(LegacyDictFaults, ImageImports) {
     } images;
     for (unsigned long len : {images.dictPartLen, images.dictPartLen + 2, images.dictPartLen + 4,
                               static_cast<unsigned long>(images.whole.size())}) {
-        SCOPED_TRACE(len);
+        CASE_TRACE(len);
         std::vector<unsigned char> image(images.whole.begin(), images.whole.begin() + len);
         struct Target : ExampleDict {
             Target() { dict.SetCodePage(950, 936); }

@@ -7,6 +7,7 @@
 
 #include "../legacy_msg/legacy_msg_fixture.h"
 #include "FaultLoop.h"
+#include "CaseTrace.h"
 
 using alloc_test::ForEachInjectedFailure;
 using alloc_test::Injection;
@@ -88,7 +89,7 @@ TEST(LegacyMsgFaults, LargeTextValues) {
         int bSecret;
     };
     for (const Case& c : {Case{std::string(6000, 's'), 1}, Case{LargeText(), 0}}) {
-        SCOPED_TRACE(c.bSecret);
+        CASE_TRACE(c.bSecret);
         EXPECT_GE(ExpectFatalOnFailure(
                       [&](CZuVezaon& m) { return m.AddItemValue(c.text.c_str(), c.bSecret); },
                       [&](CZuVezaon& m) { EXPECT_EQ(c.text, ReadText(m, 1, c.bSecret)); }),
@@ -142,7 +143,7 @@ TEST(LegacyMsgFaults, LargeValueReads) {
         int bSecret;
     };
     for (const Read& read : {Read{0, 1, 1}, Read{1, 0, 0}, Read{1, 1, 1}}) {
-        SCOPED_TRACE(read.nLine * 10 + read.nIndex);
+        CASE_TRACE(read.nLine * 10 + read.nIndex);
         EXPECT_GE(ForEachInjectedFailure<Written>(
                       [&](Written& f) {
                           f.msg.MoveToLine(read.nLine);

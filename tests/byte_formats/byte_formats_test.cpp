@@ -15,6 +15,7 @@
 
 #include "ROVodiVur.h"
 #include "wire/CacheItemList.h"
+#include "CaseTrace.h"
 
 namespace {
 
@@ -293,7 +294,7 @@ TEST(ByteFormats, EveryBuildWritesTheBytesOfTheStoredFiles) {
 
 TEST(ByteFormats, TheStoredFilesReadBack) {
     for (const Format& f : kFormats) {
-        SCOPED_TRACE(f.file);
+        CASE_TRACE(f.file);
         f.read(ReadFile(DataPath(f.file)));
     }
 }

@@ -25,7 +25,9 @@ const char kAnswerText[] = "0||1|||\r\na|b|\r\n";  // 15 bytes, content from off
 class AnswerConformance : public ::testing::Test {
 protected:
     AnswerConformance() { ixpkg::FillExampleDict(m_dict); }
-    // A version 1 answer of structure 4201 with the one line "a|b|", not yet finished.
+    // A version 1 answer of structure 4201 with the one line "a|b|", not yet finished. Callers
+    // check HasFatalFailure() after it: ASSERT_NO_FATAL_FAILURE would start a thread under
+    // Windows (support/CaseTrace.h).
     void Answer(unsigned char* pBuf, unsigned long dwSize) {
         ASSERT_EQ(1, m_pkg.CreateStructToHostWrite(4201, pBuf, dwSize, 0x11, 0));
         ASSERT_EQ(1, m_pkg.InitBuffer());
@@ -114,7 +116,8 @@ TEST_F(AnswerConformance, LastAnswerAttachmentThatFits) {
     };
     for (const Case& c : cases) {
         unsigned char buf[64] = {};
-        ASSERT_NO_FATAL_FAILURE(Answer(buf, sizeof(buf)));
+        Answer(buf, sizeof(buf));
+        ASSERT_FALSE(HasFatalFailure());
         std::string data(c.wLen, 'd');
         EXPECT_EQ(1, m_pkg.SetAttachAndReturn(0, "ok", 1, nullptr, 0, nullptr,
                                               reinterpret_cast<unsigned char*>(&data[0]), c.wLen))
@@ -128,7 +131,8 @@ TEST_F(AnswerConformance, LastAnswerAttachmentThatFits) {
 // earlier one.
 TEST_F(AnswerConformance, SummaryWrittenTwiceInsertsTwoLines) {
     unsigned char buf[256] = {};
-    ASSERT_NO_FATAL_FAILURE(Answer(buf, sizeof(buf)));
+    Answer(buf, sizeof(buf));
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(1, m_pkg.SetReturn(0, "one", 1));
     ASSERT_EQ(1, m_pkg.SetReturn(1, "two", 2));
     EXPECT_EQ("1|two|2|||\r\n0|one|1|||\r\na|b|\r\n", m_pkg.Text());

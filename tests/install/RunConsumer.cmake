@@ -40,9 +40,11 @@ if(PKG_CONFIG)
     run(${PKG_CONFIG} --cflags --libs rovodivur)
     string(STRIP "${out}" flags)
     separate_arguments(flags UNIX_COMMAND "${flags}")
+    # The target's own flags (-m32 for i386), which pkg-config leaves to the consumer.
     separate_arguments(cxx UNIX_COMMAND "${CXX}")
+    separate_arguments(targetFlags UNIX_COMMAND "${CXX_FLAGS}")
     separate_arguments(linkFlags UNIX_COMMAND "${CXX_LINK_FLAGS}")
-    run(${cxx} ${CONSUMER_DIR}/consumer.cpp ${flags} ${linkFlags}
+    run(${cxx} ${targetFlags} ${CONSUMER_DIR}/consumer.cpp ${flags} ${linkFlags}
         -o ${WORK_DIR}/consumer-pc${EXE_SUFFIX})
     file(GLOB libdir ${prefix}/lib*)
     set(ENV{LD_LIBRARY_PATH} ${libdir})

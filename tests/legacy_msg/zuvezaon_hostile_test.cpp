@@ -5,6 +5,7 @@
 
 #include "wire/CacheItemList.h"
 #include "legacy_msg_fixture.h"
+#include "CaseTrace.h"
 
 using namespace legacy_msg_test;
 
@@ -91,7 +92,7 @@ TEST(ZuVezaonHostile, CraftedMessages) {
         "0|ok|0|||\r\n1|500|AQACAA==|\\|\r\n",            // nested text with a broken escape
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c);
+        CASE_TRACE(c);
         for (unsigned short id : {201, 301, 601, 99}) ReadEverything(dict, c, id);
         // Every prefix of the message, as if it were cut in transit.
         for (size_t n = 0; n < c.size(); ++n) ReadEverything(dict, c.substr(0, n), 601);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "util/Alloc.h"
+#include "CaseTrace.h"
 
 namespace rovodivur {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(XmlDocumentTest, GrammarAcceptsAndRejects) {
         {"<a/><b", 0},
     };
     for (const GrammarCase& c : cases) {
-        SCOPED_TRACE(std::string("text: [") + c.text + "]");
+        CASE_TRACE(std::string("text: [") + c.text + "]");
         EXPECT_EQ(c.loads, Load(c.text));
     }
 }
@@ -181,7 +182,7 @@ TEST_F(XmlDocumentTest, ScansFindTheirEndAtAnyAlignment) {
         for (std::size_t len = 0; len < 20; ++len) {
             const std::string pad(shift, ' ');
             const std::string value(len, 'v');
-            SCOPED_TRACE(testing::Message() << "shift " << shift << " length " << len);
+            CASE_TRACE("shift " << shift << " length " << len);
             ASSERT_EQ(1, Load(pad + "<a k='" + value + "'>" + value + "x</a>"));
             tagXMLNODE* a = m_doc.FindNode("a");
             EXPECT_EQ(value, m_doc.GetAttribute(a, "k"));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "wire/CacheItemList.h"
+#include "CaseTrace.h"
 
 using namespace rovodivur;
 
@@ -55,7 +56,7 @@ TEST(CacheItemList, MalformedListsFailEveryWalk) {
         {"good item then a stray byte", Bytes({1, 0, 1, 0, 'a', 9})},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        CASE_TRACE(c.name);
         std::vector<unsigned char> buf = c.list;
         buf.resize(64);
         unsigned long used = c.list.size();

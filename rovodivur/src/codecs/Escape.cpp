@@ -3,7 +3,9 @@
 // value written or read by the message classes passes through here.
 #include "codecs/Escape.h"
 
+#if defined(__SSE2__)
 #include <immintrin.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +32,11 @@ constexpr std::size_t kChunk = 16;
 constexpr std::size_t kBlock = 64;
 constexpr std::size_t kWideBlock = 128;
 
+#if defined(__SSE2__)
+typedef __m128i Chunk;
+
 // Bit i set when byte i of the chunk needs an escape: below 0x10, backslash or separator.
-inline unsigned EscapableMask(__m128i v) {
+inline unsigned EscapableMask(Chunk v) {
     const __m128i control =
         _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xF0))), _mm_setzero_si128());
     const __m128i mark = _mm_cmpeq_epi8(v, _mm_set1_epi8(char(kEscapeMark)));
@@ -40,29 +45,57 @@ inline unsigned EscapableMask(__m128i v) {
         _mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(mark, separator))));
 }
 
-inline unsigned BackslashMask(__m128i v) {
+inline unsigned BackslashMask(Chunk v) {
     return static_cast<unsigned>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(kEscapeMark)))));
 }
 
-inline __m128i LoadChunk(const unsigned char* p) {
+inline Chunk LoadChunk(const unsigned char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-inline void StoreChunk(unsigned char* p, __m128i v) {
+inline void StoreChunk(unsigned char* p, Chunk v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
+#else
+// A 32-bit x86 build without SSE2 looks at a chunk byte by byte.
+struct Chunk {
+    unsigned char b[kChunk];
+};
+
+inline unsigned EscapableMask(Chunk v) {
+    unsigned mask = 0;
+    for (std::size_t i = 0; i < kChunk; ++i)
+        if (g_escapeEncode[v.b[i]] != kNoEscape) mask |= 1u << i;
+    return mask;
+}
+
+inline unsigned BackslashMask(Chunk v) {
+    unsigned mask = 0;
+    for (std::size_t i = 0; i < kChunk; ++i)
+        if (v.b[i] == kEscapeMark) mask |= 1u << i;
+    return mask;
+}
+
+inline Chunk LoadChunk(const unsigned char* p) {
+    Chunk v;
+    std::memcpy(v.b, p, kChunk);
+    return v;
+}
+
+inline void StoreChunk(unsigned char* p, Chunk v) { std::memcpy(p, v.b, kChunk); }
+#endif
 
 // Block copiers: copy whole blocks from src + done to dst + done while a block
 // has no marked byte and the input and the room hold a whole block; return the new done.
 typedef std::size_t (*BlockCopier)(const unsigned char* src, std::size_t srcLeft,
                                    unsigned char* dst, std::size_t dstLeft, std::size_t done);
 
-template <unsigned (*Mask)(__m128i)>
+template <unsigned (*Mask)(Chunk)>
 std::size_t CopyCleanBlocksSse2(const unsigned char* src, std::size_t srcLeft, unsigned char* dst,
                                 std::size_t dstLeft, std::size_t done) {
     while (srcLeft - done >= kBlock && dstLeft - done >= kBlock) {
-        const __m128i a = LoadChunk(src + done), b = LoadChunk(src + done + 16),
+        const Chunk a = LoadChunk(src + done), b = LoadChunk(src + done + 16),
                       c = LoadChunk(src + done + 32), d = LoadChunk(src + done + 48);
         if ((Mask(a) | Mask(b) | Mask(c) | Mask(d)) != 0) break;
         StoreChunk(dst + done, a);
@@ -74,6 +107,7 @@ std::size_t CopyCleanBlocksSse2(const unsigned char* src, std::size_t srcLeft, u
     return done;
 }
 
+#if defined(__SSE2__)
 constexpr std::size_t kWideVectors = kWideBlock / 32;
 
 // True when no byte of the block needs an escape. Bytes below 0x10 show in the block's
@@ -125,6 +159,8 @@ __attribute__((target("avx2"))) std::size_t CopyCleanBlocksAvx2(const unsigned c
     return done;
 }
 
+#endif
+
 // The wide copiers, chosen at load (BuildEscapeTables) by what the processor offers: AVX2,
 // or none (SSE2, which every x86-64 processor has, takes all blocks then).
 std::size_t NoWideBlocks(const unsigned char*, std::size_t, unsigned char*, std::size_t,
@@ -142,7 +178,7 @@ BlockCopier g_copyBackslashFreeBlocks = &NoWideBlocks;
 // In front of a marked byte, the whole chunk is stored when at least wholeStoreLeft input
 // bytes remain: the caller guarantees that its output then covers those 16 bytes anyway.
 // That saves a copy of a variable length; otherwise only the clean bytes are written.
-template <unsigned (*Mask)(__m128i)>
+template <unsigned (*Mask)(Chunk)>
 std::size_t CopyCleanRun(const unsigned char* src, std::size_t srcLeft, unsigned char* dst,
                          std::size_t dstLeft, BlockCopier copyBlocks, std::size_t wholeStoreLeft) {
     std::size_t done = 0;
@@ -150,7 +186,7 @@ std::size_t CopyCleanRun(const unsigned char* src, std::size_t srcLeft, unsigned
     // they would almost always fail.
     bool cleanBefore = false;
     while (srcLeft - done >= kChunk && dstLeft - done >= kChunk) {
-        const __m128i v = LoadChunk(src + done);
+        const Chunk v = LoadChunk(src + done);
         const unsigned mask = Mask(v);
         if (mask != 0) {
             const std::size_t run = static_cast<std::size_t>(__builtin_ctz(mask));
@@ -265,11 +301,13 @@ int UnescapeShort(const unsigned char* src, std::size_t n, unsigned char* dst) {
 }  // namespace
 
 void BuildEscapeTables() {
+#if defined(__SSE2__)
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2")) {
         g_copyUnescapedBlocks = &CopyCleanBlocksAvx2<NothingToEscape>;
         g_copyBackslashFreeBlocks = &CopyCleanBlocksAvx2<NoBackslash>;
     }
+#endif
     std::memset(g_escapeEncode, kNoEscape, sizeof(g_escapeEncode));
     for (int b = 0; b < 16; ++b) g_escapeEncode[b] = static_cast<unsigned char>(kControlLetters[b]);
     g_escapeEncode[kEscapeMark] = kEscapeMark;

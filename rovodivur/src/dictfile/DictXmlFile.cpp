@@ -69,7 +69,10 @@ unsigned short DictFileVersion(CXMLDocument& doc) {
     // just below 20).
     double v = DecimalNumber(pszText);
     unsigned char major = TruncatedByte(v);
-    unsigned char minor = TruncatedByte((v - major) * 100.0);
+    // Stored through a volatile double: x87 code (a 32-bit x86 build without SSE2 math) would
+    // otherwise truncate the extended-precision product, and 0.99 would give minor 98.
+    volatile double product = (v - major) * 100.0;
+    unsigned char minor = TruncatedByte(product);
     return static_cast<unsigned short>(major * 256 + minor);
 }
 
