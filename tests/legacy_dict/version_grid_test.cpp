@@ -22,7 +22,7 @@ struct VersionText {
 // product passes through a volatile double, which rounds an x87 register to double as SSE2
 // arithmetic does.
 VersionText Reference(int hundredths) {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%d.%02d", hundredths / 100, hundredths % 100);
     const double v = std::strtod(text, nullptr);
     const int major = static_cast<int>(v);
