@@ -26,6 +26,12 @@ file(GLOB dlls ${prefix}/bin/*.dll)
 if(dlls)
     file(COPY ${dlls} DESTINATION ${WORK_DIR}/consumer)
     file(COPY ${dlls} DESTINATION ${WORK_DIR})
+    # Beside the MinGW import library, the C functions' one for Microsoft's linker.
+    foreach(file lib/libROVodiVur.dll.a lib/ROVodiVur.def lib/ROVodiVur.lib)
+        if(NOT EXISTS ${prefix}/${file})
+            message(FATAL_ERROR "the install has no ${file}")
+        endif()
+    endforeach()
 endif()
 run(${emulator} ${WORK_DIR}/consumer/consumer${EXE_SUFFIX})
 if(NOT out MATCHES "3.00")
@@ -43,8 +49,7 @@ if(PKG_CONFIG)
     # The target's own flags (-m32 for i386), which pkg-config leaves to the consumer.
     separate_arguments(cxx UNIX_COMMAND "${CXX}")
     separate_arguments(targetFlags UNIX_COMMAND "${CXX_FLAGS}")
-    separate_arguments(linkFlags UNIX_COMMAND "${CXX_LINK_FLAGS}")
-    run(${cxx} ${targetFlags} ${CONSUMER_DIR}/consumer.cpp ${flags} ${linkFlags}
+    run(${cxx} ${targetFlags} ${CONSUMER_DIR}/consumer.cpp ${flags}
         -o ${WORK_DIR}/consumer-pc${EXE_SUFFIX})
     file(GLOB libdir ${prefix}/lib*)
     set(ENV{LD_LIBRARY_PATH} ${libdir})
