@@ -8,7 +8,7 @@
 //   static std::size_t CopyEscapeFree(src, srcLeft, dst, dstLeft, wholeStoreLeft)
 //   static std::size_t CopyBackslashFree(src, srcLeft, dst, dstLeft, wholeStoreLeft)
 //
-// Included only by the version folders.
+// Included by the version folders, and by Scan.h for the short values every version shares.
 #ifndef ROVODIVUR_UTIL_SCAN_ESCAPELOOPS_H
 #define ROVODIVUR_UTIL_SCAN_ESCAPELOOPS_H
 

@@ -12,6 +12,8 @@
 
 #include <cstddef>
 
+#include "util/scan/EscapeLoops.h"
+
 namespace rovodivur {
 namespace scan {
 
@@ -45,15 +47,32 @@ struct Primitives {
                              std::size_t room);
 };
 
+// The line scans have one version per build: no instruction set beyond the baseline pays for
+// values this short, so they are called directly (and inlined across files by the
+// link-time optimiser), not through the table.
+#define ROVODIVUR_SCAN_LINE_SCANS                                             \
+    const char* FindEither(const char* p, const char* end, char a, char b);   \
+    const char* FindSeparator(const char* p, const char* end, std::size_t n); \
+    const char* FindValueEnd(const char* p, const char* end, bool* escaped);  \
+    std::size_t EscapeFreeLength(const unsigned char* p, std::size_t n);
+
 namespace scalar {
 extern const Primitives kPrimitives;
-}
+ROVODIVUR_SCAN_LINE_SCANS
+}  // namespace scalar
 namespace sse2 {
 extern const Primitives kPrimitives;
-}
+ROVODIVUR_SCAN_LINE_SCANS
+}  // namespace sse2
 namespace avx2 {
 extern const Primitives kPrimitives;
 }
+
+#if !defined(ROVODIVUR_SCALAR_KERNEL) && defined(__SSE2__)
+namespace baseline = sse2;
+#else
+namespace baseline = scalar;
+#endif
 
 // The versions in use: the build's baseline from the start (an address, so fixed before any
 // code runs), set once by SelectScanVersions.
@@ -66,24 +85,25 @@ void SelectScanVersions();
 // the tests that compare each with the scalar reference.
 std::size_t RunnableVersions(const Primitives* out[], std::size_t room);
 
-inline const char* FindEither(const char* p, const char* end, char a, char b) {
-    return g_chosen->findEither(p, end, a, b);
-}
-inline const char* FindSeparator(const char* p, const char* end, std::size_t n) {
-    return g_chosen->findSeparator(p, end, n);
-}
-inline const char* FindValueEnd(const char* p, const char* end, bool* escaped) {
-    return g_chosen->findValueEnd(p, end, escaped);
-}
-inline std::size_t EscapeFreeLength(const unsigned char* p, std::size_t n) {
-    return g_chosen->escapeFreeLength(p, n);
-}
+using baseline::EscapeFreeLength;
+using baseline::FindEither;
+using baseline::FindSeparator;
+using baseline::FindValueEnd;
+
+// Short values, most of those written and read, are escaped and unescaped here with word
+// tests (the same code every version runs for them); longer ones go to the chosen version.
 inline long EscapeCopy(const unsigned char* src, std::size_t n, unsigned char* dst,
                        std::size_t size) {
+    if (n < kShortValue && size > 2 * n) {
+        const std::size_t out = EscapeShort(src, n, dst);
+        dst[out] = '\0';
+        return static_cast<long>(out);
+    }
     return g_chosen->escapeCopy(src, n, dst, size);
 }
 inline long UnescapeCopy(const unsigned char* src, std::size_t n, unsigned char* dst,
                          std::size_t size) {
+    if (n < kShortValue && size >= n) return UnescapeShort(src, n, dst);
     return g_chosen->unescapeCopy(src, n, dst, size);
 }
 inline bool IsAscii(const unsigned char* p, std::size_t n) {

@@ -23,6 +23,59 @@ inline bool IsStop(unsigned char c) {
     return c == '\r' || c == '\0';
 }
 
+// Run copiers of eight bytes at a time.
+struct WordRuns {
+    static constexpr std::size_t kChunk = kWord;
+
+    template <class Marked>
+    static std::size_t Copy(const unsigned char* src, std::size_t srcLeft, unsigned char* dst,
+                            std::size_t dstLeft) {
+        std::size_t done = 0;
+        while (srcLeft - done >= kWord && dstLeft - done >= kWord) {
+            uint64_t v;
+            std::memcpy(&v, src + done, kWord);
+            const uint64_t marks = Marked::In(LoadWord64(src + done));
+            if (marks) {
+                const std::size_t run = FirstMarkedByte(marks);
+                std::memmove(dst + done, src + done, run);
+                return done + run;
+            }
+            std::memcpy(dst + done, &v, kWord);
+            done += kWord;
+        }
+        return done;
+    }
+    static std::size_t CopyEscapeFree(const unsigned char* src, std::size_t srcLeft,
+                                      unsigned char* dst, std::size_t dstLeft, std::size_t) {
+        return Copy<EscapableWords>(src, srcLeft, dst, dstLeft);
+    }
+    static std::size_t CopyBackslashFree(const unsigned char* src, std::size_t srcLeft,
+                                         unsigned char* dst, std::size_t dstLeft, std::size_t) {
+        return Copy<BackslashWords>(src, srcLeft, dst, dstLeft);
+    }
+};
+
+long EscapeCopy(const unsigned char* src, std::size_t n, unsigned char* dst, std::size_t size) {
+    return EscapeCopyWith<WordRuns>(src, n, dst, size);
+}
+
+long UnescapeCopy(const unsigned char* src, std::size_t n, unsigned char* dst, std::size_t size) {
+    return UnescapeCopyWith<WordRuns>(src, n, dst, size);
+}
+
+bool IsAscii(const unsigned char* p, std::size_t n) {
+    uint64_t high = 0;
+    for (; n >= kWord; p += kWord, n -= kWord) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        high |= word;
+    }
+    for (; n > 0; ++p, --n) high |= *p;
+    return (high & EveryByte<uint64_t>(0x80)) == 0;
+}
+
+}  // namespace
+
 const char* FindEither(const char* p, const char* end, char a, char b) {
     const unsigned char ua = static_cast<unsigned char>(a);
     const unsigned char ub = static_cast<unsigned char>(b);
@@ -86,59 +139,6 @@ std::size_t EscapeFreeLength(const unsigned char* p, std::size_t n) {
     }
     return n;
 }
-
-// Run copiers of eight bytes at a time.
-struct WordRuns {
-    static constexpr std::size_t kChunk = kWord;
-
-    template <class Marked>
-    static std::size_t Copy(const unsigned char* src, std::size_t srcLeft, unsigned char* dst,
-                            std::size_t dstLeft) {
-        std::size_t done = 0;
-        while (srcLeft - done >= kWord && dstLeft - done >= kWord) {
-            uint64_t v;
-            std::memcpy(&v, src + done, kWord);
-            const uint64_t marks = Marked::In(LoadWord64(src + done));
-            if (marks) {
-                const std::size_t run = FirstMarkedByte(marks);
-                std::memmove(dst + done, src + done, run);
-                return done + run;
-            }
-            std::memcpy(dst + done, &v, kWord);
-            done += kWord;
-        }
-        return done;
-    }
-    static std::size_t CopyEscapeFree(const unsigned char* src, std::size_t srcLeft,
-                                      unsigned char* dst, std::size_t dstLeft, std::size_t) {
-        return Copy<EscapableWords>(src, srcLeft, dst, dstLeft);
-    }
-    static std::size_t CopyBackslashFree(const unsigned char* src, std::size_t srcLeft,
-                                         unsigned char* dst, std::size_t dstLeft, std::size_t) {
-        return Copy<BackslashWords>(src, srcLeft, dst, dstLeft);
-    }
-};
-
-long EscapeCopy(const unsigned char* src, std::size_t n, unsigned char* dst, std::size_t size) {
-    return EscapeCopyWith<WordRuns>(src, n, dst, size);
-}
-
-long UnescapeCopy(const unsigned char* src, std::size_t n, unsigned char* dst, std::size_t size) {
-    return UnescapeCopyWith<WordRuns>(src, n, dst, size);
-}
-
-bool IsAscii(const unsigned char* p, std::size_t n) {
-    uint64_t high = 0;
-    for (; n >= kWord; p += kWord, n -= kWord) {
-        uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        high |= word;
-    }
-    for (; n > 0; ++p, --n) high |= *p;
-    return (high & EveryByte<uint64_t>(0x80)) == 0;
-}
-
-}  // namespace
 
 const Primitives kPrimitives = {"scalar",      &FindEither,       &FindSeparator,
                                 &FindValueEnd, &EscapeFreeLength, &EscapeCopy,

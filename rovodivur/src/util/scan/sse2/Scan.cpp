@@ -22,6 +22,24 @@ namespace sse2 {
 
 namespace {
 
+long EscapeCopy(const unsigned char* src, std::size_t n, unsigned char* dst, std::size_t size) {
+    return EscapeCopyWith<ChunkRuns<NoWideBlocks>>(src, n, dst, size);
+}
+
+long UnescapeCopy(const unsigned char* src, std::size_t n, unsigned char* dst, std::size_t size) {
+    return UnescapeCopyWith<ChunkRuns<NoWideBlocks>>(src, n, dst, size);
+}
+
+bool IsAscii(const unsigned char* p, std::size_t n) {
+    __m128i high = _mm_setzero_si128();
+    for (; n >= 16; p += 16, n -= 16) high = _mm_or_si128(high, LoadChunk(p));
+    unsigned tail = 0;
+    for (; n > 0; ++p, --n) tail |= *p;
+    return _mm_movemask_epi8(high) == 0 && (tail & 0x80) == 0;
+}
+
+}  // namespace
+
 const char* FindEither(const char* p, const char* end, char a, char b) {
     const __m128i va = _mm_set1_epi8(a);
     const __m128i vb = _mm_set1_epi8(b);
@@ -124,24 +142,6 @@ std::size_t EscapeFreeLength(const unsigned char* p, std::size_t n) {
     }
     return n;
 }
-
-long EscapeCopy(const unsigned char* src, std::size_t n, unsigned char* dst, std::size_t size) {
-    return EscapeCopyWith<ChunkRuns<NoWideBlocks>>(src, n, dst, size);
-}
-
-long UnescapeCopy(const unsigned char* src, std::size_t n, unsigned char* dst, std::size_t size) {
-    return UnescapeCopyWith<ChunkRuns<NoWideBlocks>>(src, n, dst, size);
-}
-
-bool IsAscii(const unsigned char* p, std::size_t n) {
-    __m128i high = _mm_setzero_si128();
-    for (; n >= 16; p += 16, n -= 16) high = _mm_or_si128(high, LoadChunk(p));
-    unsigned tail = 0;
-    for (; n > 0; ++p, --n) tail |= *p;
-    return _mm_movemask_epi8(high) == 0 && (tail & 0x80) == 0;
-}
-
-}  // namespace
 
 const Primitives kPrimitives = {"sse2",        &FindEither,       &FindSeparator,
                                 &FindValueEnd, &EscapeFreeLength, &EscapeCopy,
