@@ -137,6 +137,21 @@ foreach(client ${client_dirs})
     endforeach()
 endforeach()
 
+# The C++ examples are what a program that installed the library can build: they include the
+# C++ standard library and the public headers alone.
+file(GLOB example_files RELATIVE ${REPO_DIR}/examples/cpp ${REPO_DIR}/examples/cpp/*.cpp)
+foreach(file ${example_files})
+    math(EXPR client_count "${client_count} + 1")
+    file(STRINGS ${REPO_DIR}/examples/cpp/${file} lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS lines)
+        string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" _ "${line}")
+        if(NOT CMAKE_MATCH_1 IN_LIST standard_headers
+           AND NOT EXISTS ${SOURCE_DIR}/include/${CMAKE_MATCH_1})
+            list(APPEND faults "examples/cpp/${file}: ${CMAKE_MATCH_1} is not a public header")
+        endif()
+    endforeach()
+endforeach()
+
 if(faults)
     list(JOIN faults "\n" text)
     message(FATAL_ERROR "includes against the floors:\n${text}")
