@@ -184,7 +184,7 @@ TEST_F(XmlImportTest, UnloadableFilesFailAndLeaveTheDictionaryEmpty) {
 TEST_F(XmlImportTest, ImportReplacesContentButKeepsCodePages) {
     m_dict.SetCodePage(950, 936);
     unsigned short id = 500;
-    tagFIELDINFO f = dict_test::Field(9);
+    tagFIELDINFO f = dict_test::RegistryField(9);
     ASSERT_EQ(1, m_dict.RegisterFieldInfo(&f, 1));
     ASSERT_EQ(1, m_dict.RegisterStruct(&id, 1));
     ASSERT_EQ(1, m_dict.ImportFromXML(ExamplePath("dictionary.xml").c_str()));
