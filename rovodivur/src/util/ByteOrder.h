@@ -45,6 +45,16 @@ inline uint64_t DecodeFixed64(const void* src) {
            (static_cast<uint64_t>(DecodeFixed32(p + 4)) << 32);
 }
 
+// Eight bytes as a big-endian number (the first byte highest), for codecs that take bits in
+// text order; compilers make one load and one byte swap of it.
+inline uint64_t DecodeBigEndian64(const void* src) {
+    const unsigned char* p = static_cast<const unsigned char*>(src);
+    return (static_cast<uint64_t>(p[0]) << 56) | (static_cast<uint64_t>(p[1]) << 48) |
+           (static_cast<uint64_t>(p[2]) << 40) | (static_cast<uint64_t>(p[3]) << 32) |
+           (static_cast<uint64_t>(p[4]) << 24) | (static_cast<uint64_t>(p[5]) << 16) |
+           (static_cast<uint64_t>(p[6]) << 8) | static_cast<uint64_t>(p[7]);
+}
+
 }  // namespace rovodivur
 
 #endif  // ROVODIVUR_UTIL_BYTEORDER_H
