@@ -70,6 +70,27 @@ TEST(MsgDecode, SecretValueNeedsTheKey) {
     EXPECT_EQ(v["fields"][1]["id"].number, 1002);
 }
 
+// --secret takes one word, a FIELD or a comma list of them: the FIELD=VALUE arguments after
+// it stay values.
+TEST(MsgEncode, SecretTakesOneWordOrACommaList) {
+    const std::string key = KeyFile();
+    auto encode = [&](std::vector<std::string> tail) {
+        std::vector<std::string> args = {"msg",      "encode", "--dict",   kDict,
+                                         "--struct", "100",    "--key-file", key};
+        args.insert(args.end(), tail.begin(), tail.end());
+        ToolResult r = RunTool(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    };
+    const std::string last = encode({"1001=12345678", "1002=pass", "--secret", "1002"});
+    EXPECT_EQ(encode({"--secret", "1002", "1001=12345678", "1002=pass"}), last);
+    EXPECT_EQ(last.rfind("12345678|", 0), 0u) << last;  // 1001 stays plain
+    const std::string both = encode({"--secret", "1001,1002", "1001=12345678", "1002=pass"});
+    EXPECT_EQ(encode({"--secret", "1001", "--secret", "1002", "1001=12345678", "1002=pass"}),
+              both);
+    EXPECT_EQ(both.find("12345678"), std::string::npos) << both;
+}
+
 TEST(MsgDecode, AnswerWithReturnLineFromStandardInput) {
     std::string answer = "0|ok|2|1004=0101|P7|\r\nA1|09:31:05|\r\nA2|09:32:00|\r\n";
     ToolResult r = RunTool({"msg", "decode", "--dict", kDict, "--struct", "105"}, answer);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "CommandLine.h"
 #include "Commands.h"
 #include "DictLoad.h"
 #include "DictModel.h"
@@ -80,7 +81,7 @@ void AddDictCommands(CLI::App& app, const GlobalOptions& global, Run& run) {
         ->check(CLI::IsMember({"legacy-image", "ix-image", "xml"}));
     c->add_option("--format-word", conv->formatWord,
                   "format word of an IX image (its low 4 bits are the image version; default 4)")
-        ->check(CLI::Range(0u, 65535u));
+        ->check(NumberIn(0, 65535));
     c->add_flag("--ix", conv->ix, "read an XML file as an IX dictionary");
     c->add_option("--format", conv->format, kFormatHelp);
     c->add_option("-o,--output", conv->output, "the file to write (- for standard output)")

@@ -1,11 +1,13 @@
 // rovodivur msg decode / msg encode: read a captured legacy message or IX package into
 // tables, and write a request from FIELD=VALUE arguments.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "Commands.h"
 #include "DictLoad.h"
 #include "FieldNames.h"
@@ -74,6 +76,18 @@ int Decode(const MsgDecodeOptions& o, const GlobalOptions& g) {
     return 0;
 }
 
+// The FIELDs of every --secret, each a comma list.
+std::vector<std::string> SplitCommaList(const std::vector<std::string>& words) {
+    std::vector<std::string> items;
+    for (const std::string& w : words)
+        for (std::size_t at = 0; at <= w.size();) {
+            std::size_t end = std::min(w.find(',', at), w.size());
+            if (end > at) items.push_back(w.substr(at, end - at));
+            at = end + 1;
+        }
+    return items;
+}
+
 std::vector<Assignment> ParseAssignments(const MsgEncodeOptions& o, const LoadedDict& d,
                                          unsigned userCp) {
     auto structId = static_cast<unsigned short>(o.structId);
@@ -100,7 +114,7 @@ std::vector<Assignment> ParseAssignments(const MsgEncodeOptions& o, const Loaded
         if (a.id == 0) a.field = inCodePage(a.field, arg);
         list.push_back(a);
     }
-    for (const std::string& s : o.secret) {
+    for (const std::string& s : SplitCommaList(o.secret)) {
         const std::string arg = "--secret " + s;
         unsigned short id = resolve(s, arg);
         const std::string key = id ? std::string() : inCodePage(s, arg);
@@ -151,7 +165,7 @@ void AddMsgCommands(CLI::App& app, const GlobalOptions& global, Run& run) {
     d->add_option("--struct", dec->structId,
                   "structure ID (a legacy message does not carry it; an IX version 2 package "
                   "does)")
-        ->check(CLI::Range(1u, 65535u));
+        ->check(NumberIn(1, 65535));
     d->add_option("--key-file", dec->keyFile,
                   "file holding the field key in hex; without it secret values show as "
                   "<secret>");
@@ -165,14 +179,17 @@ void AddMsgCommands(CLI::App& app, const GlobalOptions& global, Run& run) {
     e->add_flag("--ix", enc->ix, "write an IX package (the dictionary an IX one)");
     e->add_option("--struct", enc->structId, "the request structure ID")
         ->required()
-        ->check(CLI::Range(1u, 65535u));
+        ->check(NumberIn(1, 65535));
+    // One word per --secret, so that the FIELD=VALUE arguments after it stay values.
     e->add_option("--secret", enc->secret,
-                  "FIELD whose value is encrypted (repeatable; needs --key-file)");
+                  "FIELD whose value is encrypted, or a comma list of them (repeatable; needs "
+                  "--key-file)")
+        ->allow_extra_args(false);
     e->add_option("--key-file", enc->keyFile, "file holding the field key in hex");
     e->add_option("--pkg-version", enc->pkgVersion,
                   "IX package version 1 or 2 (default: what the library chooses; 2 when a "
                   "FIELD is a key)")
-        ->check(CLI::IsMember({1u, 2u}));
+        ->check(NumberOf({1, 2}));
     e->add_option("-o,--output", enc->output, "write the message bytes to this file");
     e->add_flag("--raw", enc->raw, "write the message bytes to standard output unchanged");
     e->add_option("FIELD=VALUE", enc->assignments,
