@@ -159,7 +159,7 @@ unsigned short StructId(long long id, const char* what) {
 }
 
 Message Decode(py::handle data, const std::shared_ptr<Dictionary>& d,
-               std::optional<long long> structId, py::handle key) {
+               std::optional<long long> structId, py::handle key, bool strict) {
     // A bytes object is read where it is (it cannot change while the GIL is released), with
     // the NUL that every bytes object holds behind its data; anything else is copied.
     std::string copy;
@@ -175,6 +175,7 @@ Message Decode(py::handle data, const std::shared_ptr<Dictionary>& d,
     model::DecodeSettings s;
     s.haveKey = UseKey(key);
     s.what = "the message";
+    s.strict = strict;
     if (!d->IsIx() && !structId)
         throw model::UsageError("a legacy message does not carry its structure ID: give struct");
     unsigned short id = structId ? StructId(*structId, "struct") : 0;
@@ -411,10 +412,8 @@ py::dict CookieDict(const Message& m) {
 }
 
 py::object NextPage(const Message& m) {
-    if (!m.decoded.hasReturn) return py::none();
-    std::string_view mark = m.decoded.nextPage;
-    if (!mark.empty() && mark[0] == 'P') mark.remove_prefix(1);
-    return ToStr(mark, m.data->codePage);
+    if (!m.decoded.hasNextPage) return py::none();
+    return ToStr(m.decoded.nextPage, m.data->codePage);
 }
 
 void AddClasses(py::module_& m) {
@@ -430,6 +429,15 @@ void AddClasses(py::module_& m) {
                  return py::isinstance<Secret>(b) && b.cast<const Secret&>().wire == a.wire;
              })
         .def("__hash__", [](const Secret& s) { return py::hash(py::bytes(s.wire)); });
+
+    py::class_<model::Finding>(m, "Finding",
+                               "A sign of damage in a decoded message, and where it is.")
+        .def_readonly("offset", &model::Finding::offset,
+                      "The byte offset in the received bytes.")
+        .def_readonly("what", &model::Finding::what, "What is wrong there.")
+        .def("__repr__", [](const model::Finding& f) {
+            return py::str("Finding(offset={}, what={!r})").format(f.offset, f.what);
+        });
 
     py::class_<Column>(m, "Column", "One field of a decoded message.")
         .def_property_readonly(
@@ -507,8 +515,9 @@ void AddClasses(py::module_& m) {
             [](const Message& x) { return ToStr(x.decoded.cookies, x.data->codePage); },
             "The cookie text as it travels ('1004=0101&...').")
         .def_property_readonly("next_page", &NextPage,
-                               "The next-page mark of an answer (without its leading 'P'); None "
-                               "for a request.")
+                               "The next-page identifier of an answer, as its writer gave it\n"
+                               "(the mark travels as 'P' and the identifier); None for a\n"
+                               "request and for an answer without the mark.")
         .def_property_readonly(
             "attachment",
             [](const Message& x) -> py::object {
@@ -527,8 +536,17 @@ void AddClasses(py::module_& m) {
         .def_property_readonly(
             "records", [](const Message& x) { return x.records; }, "The records, each a Record.")
         .def_property_readonly(
-            "notes", [](const Message& x) { return x.decoded.notes; },
-            "Things that decode but look wrong.")
+            "findings", [](const Message& x) { return x.decoded.findings; },
+            "The damage found, each a Finding (offset, what); empty when the message was\n"
+            "read whole.")
+        .def_property_readonly(
+            "notes",
+            [](const Message& x) {
+                std::vector<std::string> texts;
+                for (const auto& f : x.decoded.findings) texts.push_back(f.what);
+                return texts;
+            },
+            "The texts of the findings.")
         .def("__len__", [](const Message& x) { return x.records.size(); })
         .def("__getitem__", [](const Message& x, py::object i) { return x.records[i]; })
         .def("__iter__", [](const Message& x) { return py::iter(x.records); })
@@ -544,13 +562,16 @@ void AddClasses(py::module_& m) {
 void AddMessages(py::module_& m) {
     AddClasses(m);
     m.def("decode", &Decode, py::arg("data"), py::arg("dictionary"), py::arg("struct") = py::none(),
-          py::arg("key") = py::none(),
+          py::arg("key") = py::none(), py::kw_only(), py::arg("strict") = false,
           "Decode a received legacy message or IX package into a Message.\n\n"
           "struct: the structure ID; required for a legacy message and a version 1 IX\n"
           "package, read from the package itself for IX version 2.\n"
           "key: the field key (bytes) to set first; secret values are decrypted once a key\n"
           "is set, else they read as Secret. Raises rovodivur.Error for bytes that are not\n"
-          "such a message.");
+          "such a message. A damaged message (a cut text, lines with more or fewer values,\n"
+          "numbers that do not read) is decoded as far as it reads and its damage listed in\n"
+          "Message.findings; with strict=True it raises rovodivur.Error at the first\n"
+          "finding's offset instead.");
     m.def("encode", &Encode, py::arg("dictionary"), py::arg("struct"), py::arg("values"),
           py::arg("secret") = py::tuple(), py::arg("version") = py::none(),
           py::arg("key") = py::none(),

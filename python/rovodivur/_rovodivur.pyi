@@ -95,6 +95,14 @@ class Secret:
     def wire(self) -> bytes:
         """The encrypted value as it travels."""
 
+class Finding:
+    """A sign of damage in a decoded message, and where it is."""
+
+    @property
+    def offset(self) -> int: ...
+    @property
+    def what(self) -> str: ...
+
 class Column:
     """One field of a decoded message."""
 
@@ -152,6 +160,8 @@ class Message(Sequence[Record]):
     @property
     def records(self) -> list[Record]: ...
     @property
+    def findings(self) -> list[Finding]: ...
+    @property
     def notes(self) -> list[str]: ...
     @overload
     def __getitem__(self, i: int) -> Record: ...
@@ -163,7 +173,12 @@ def set_field_key(key: _Bytes) -> None:
     """Set the field key (4 to 56 bytes) for the whole process."""
 
 def decode(
-    data: _Bytes, dictionary: Dictionary, struct: int | None = None, key: _Bytes | None = None
+    data: _Bytes,
+    dictionary: Dictionary,
+    struct: int | None = None,
+    key: _Bytes | None = None,
+    *,
+    strict: bool = False,
 ) -> Message:
     """Decode a received legacy message or IX package."""
 

@@ -125,9 +125,16 @@ TEST(MsgDecode, CorruptedCapturesNeverCrash) {
                 args.insert(args.end(), {"--struct", "105"});
             }
             ToolResult r = RunTool(args, bytes);
-            EXPECT_TRUE(r.status == 0 || r.status == 1) << round << ": " << r.status;
+            // Read whole, refused with one line, or read with damage: what could be read on
+            // stdout, one line per finding on stderr.
+            EXPECT_TRUE(r.status == 0 || r.status == 1 || r.status == 4)
+                << round << ": " << r.status;
             if (r.status == 1) {
                 EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+            }
+            if (r.status == 4) {
+                EXPECT_NE(r.out, "");
+                EXPECT_EQ(r.err.rfind("rovodivur: standard input: byte offset ", 0), 0u) << r.err;
             }
         }
     }

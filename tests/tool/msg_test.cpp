@@ -98,13 +98,45 @@ TEST(MsgDecode, AnswerWithReturnLineFromStandardInput) {
     EXPECT_EQ(r.out, Expected("msg_decode_answer.txt", r.out));
 }
 
-TEST(MsgDecode, ValueCountsThatDoNotMatchAreNoted) {
+TEST(MsgDecode, ValueCountsThatDoNotMatchAreFindings) {
     ToolResult r =
         RunTool({"msg", "decode", "--dict", kDict, "--struct", "105"}, "0||1|||\r\nA1|\r\n");
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("note: line 2 holds 1 values, the structure has 2 fields"),
-              std::string::npos)
-        << r.out;
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_NE(r.out.find("record (1)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err,
+              "rovodivur: standard input: byte offset 9: record 1 holds 1 values, the message "
+              "has 2 fields\n");
+}
+
+// Damage shows what could be read with status 4 and one stderr line per finding; --strict
+// refuses the same input with status 1 at the first finding. A table of damaged captures.
+TEST(MsgDecode, DamageIsAStatusOfItsOwnAndStrictRefusesIt) {
+    struct Case {
+        std::string capture, unit, finding;
+    };
+    const Case cases[] = {
+        // cut before the record line's end
+        {"0|ok|1|||\r\nA1|09:31|", "105", "byte offset 20: the text ends inside a line: it was cut"},
+        // a line cut short of its values, then the text's end
+        {"0|ok|1|||\r\nA1|\r\n", "105", "byte offset 11: record 1 holds 1 values, the message has 2 fields"},
+        // unreadable number
+        {"0|ok|x|||\r\nA1|t|\r\n", "105", "byte offset 5: the total 'x' is not a number"},
+        // wrong generation: an IX package read as a legacy message
+        {"IX,SPEC=2834,STRUCT=102\r\n1011,code|\r\n600000|\r\n", "102",
+         "byte offset 0: the text starts with an IX version tag: an IX package, not a legacy message"},
+    };
+    for (const Case& c : cases) {
+        ToolResult r = RunTool({"msg", "decode", "--dict", kDict, "--struct", c.unit}, c.capture);
+        EXPECT_EQ(r.status, 4) << c.capture << ": " << r.err;
+        EXPECT_NE(r.out.find("message     legacy"), std::string::npos) << r.out;
+        EXPECT_EQ(r.err.rfind("rovodivur: standard input: " + c.finding + "\n", 0), 0u)
+            << c.capture << ": " << r.err;
+        ToolResult strict =
+            RunTool({"msg", "decode", "--dict", kDict, "--struct", c.unit, "--strict"}, c.capture);
+        EXPECT_EQ(strict.status, 1) << c.capture;
+        EXPECT_EQ(strict.out, "");
+        EXPECT_EQ(strict.err, "rovodivur: standard input: " + c.finding + "\n") << c.capture;
+    }
 }
 
 TEST(Msg, BadInputIsRefusedWithOneLine) {

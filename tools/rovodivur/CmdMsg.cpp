@@ -2,6 +2,7 @@
 // tables, and write a request from FIELD=VALUE arguments.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -34,7 +35,7 @@ namespace {
 struct MsgDecodeOptions {
     std::string dict, keyFile, file = "-";
     unsigned structId = 0;
-    bool ix = false, json = false;
+    bool ix = false, json = false, strict = false;
 };
 
 struct MsgEncodeOptions {
@@ -57,6 +58,7 @@ int Decode(const MsgDecodeOptions& o, const GlobalOptions& g) {
     LoadedDict d = LoadMessageDict(o.dict, o.ix);
     DecodeSettings s;
     s.what = o.file == "-" ? "standard input" : o.file;
+    s.strict = o.strict;
     if (!o.keyFile.empty()) {
         UseKeyFile(o.keyFile);
         s.haveKey = true;
@@ -73,7 +75,12 @@ int Decode(const MsgDecodeOptions& o, const GlobalOptions& g) {
     } else {
         WriteStdout(RenderMessageTables(m, cp));
     }
-    return 0;
+    // What was read is shown; the damage goes to stderr, one line per finding.
+    std::fflush(stdout);
+    for (const model::Finding& f : m.findings)
+        std::fprintf(stderr, "rovodivur: %s: byte offset %zu: %s\n", s.what.c_str(), f.offset,
+                     f.what.c_str());
+    return m.findings.empty() ? 0 : kExitDamaged;
 }
 
 // The FIELDs of every --secret, each a comma list.
@@ -170,6 +177,9 @@ void AddMsgCommands(CLI::App& app, const GlobalOptions& global, Run& run) {
                   "file holding the field key in hex; without it secret values show as "
                   "<secret>");
     d->add_flag("--json", dec->json, "write one JSON document instead of the tables");
+    d->add_flag("--strict", dec->strict,
+                "refuse a damaged message (status 1) instead of showing what could be read "
+                "(status 4)");
     d->add_option("FILE", dec->file, "the captured bytes (- or absent: standard input)");
     d->callback([dec, &global, &run] { run = [dec, &global] { return Decode(*dec, global); }; });
 

@@ -3,7 +3,8 @@
 // codecs and shows a whole exchange working. It uses the library's public API only.
 //
 // Exit status: 0 success, 1 refused input (one line on stderr says what and where), 2 usage,
-// 3 a dictionary change that breaks a wire form (dict diff).
+// 3 a dictionary change that breaks a wire form (dict diff), 4 a message read with damage
+// (msg decode; one stderr line per finding).
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
