@@ -50,8 +50,8 @@ DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string_view
     const bool tagged = bytes.View().compare(0, 3, "IX,") == 0;
     if (!tagged && structId == 0)
         throw Error(s.what +
-                    ": a version 1 IX package does not name its structure; "
-                    "give --struct");
+                    ": a version 1 IX package does not name its structure, so its "
+                    "structure ID must be given");
     unsigned char* buf = bytes.Buffer();
     ReadPackage pkg(&dict);
     // A bare package is a request when its structure ID is even. A tagged one names its own

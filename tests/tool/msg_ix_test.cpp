@@ -69,8 +69,8 @@ TEST(MsgIx, BadInputIsRefusedWithOneLine) {
     } cases[] = {
         {{"msg", "decode", "--ix", "--dict", kDict},
          "a|b|\r\n",
-         "rovodivur: standard input: a version 1 IX package does not name its structure; give "
-         "--struct\n"},
+         "rovodivur: standard input: a version 1 IX package does not name its structure, so its "
+         "structure ID must be given\n"},
         {{"msg", "decode", "--ix", "--dict", kDict},
          "IX,SPEC\r\n1|\r\n",
          "rovodivur: standard input: not an IX package the reader accepts (its version tag or "

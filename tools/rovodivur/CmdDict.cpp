@@ -38,7 +38,7 @@ const char* const kFormatHelp =
     "format word); told apart by content when absent";
 
 int ShowDict(const DictShowOptions& o, const GlobalOptions& g) {
-    LoadedDict d = model::LoadDict(o.file, model::ParseDictFormat(o.format), o.ix);
+    LoadedDict d = model::LoadDict(o.file, model::ParseDictFormat(o.format, "--format"), o.ix);
     if (!o.mapper.empty()) model::LoadMapperFile(d, o.mapper);
     DictModel m = model::BuildDictModel(d, !o.mapper.empty());
     unsigned cp = g.ShownCodePage(m.userCodePage);
@@ -49,7 +49,7 @@ int ShowDict(const DictShowOptions& o, const GlobalOptions& g) {
 
 int ConvertDict(const DictConvertOptions& o) {
     LoadedDict d =
-        model::LoadDict(o.file, model::ParseDictFormat(o.format), o.ix || o.to == "ix-image");
+        model::LoadDict(o.file, model::ParseDictFormat(o.format, "--format"), o.ix || o.to == "ix-image");
     std::string out = model::WriteDict(d, o.to, static_cast<unsigned short>(o.formatWord));
     WriteOutput(o.output, out);
     return 0;
