@@ -35,6 +35,7 @@ from ._rovodivur import (
     escape,
     gbk_to_big5,
     set_field_key,
+    set_field_key_file,
     unescape,
 )
 
@@ -60,5 +61,6 @@ __all__ = [
     "escape",
     "gbk_to_big5",
     "set_field_key",
+    "set_field_key_file",
     "unescape",
 ]

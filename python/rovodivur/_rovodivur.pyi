@@ -172,6 +172,9 @@ class Message(Sequence[Record]):
 def set_field_key(key: _Bytes) -> None:
     """Set the field key (4 to 56 bytes) for the whole process."""
 
+def set_field_key_file(path: str | os.PathLike[str]) -> None:
+    """Set the field key from a key file, by the library's rule for key files."""
+
 def decode(
     data: _Bytes,
     dictionary: Dictionary,

@@ -61,3 +61,23 @@ def test_refusals_without_a_position_have_no_offset():
     with pytest.raises(rovodivur.Error) as e:
         rovodivur.decode_4x(b"33033")
     assert e.value.offset is None
+
+
+def test_key_file_follows_the_librarys_rule(tmp_path, field_key):
+    """set_field_key_file refuses what the library refuses for ROVODIVUR_FIELD_KEY_FILE, with
+    the same reason; a file for its owner alone sets the key."""
+    path = tmp_path / "field.key"
+    path.write_text(field_key.hex())
+    path.chmod(0o644)
+    with pytest.raises(rovodivur.Error) as refused:
+        rovodivur.set_field_key_file(path)
+    assert str(refused.value) == (
+        f"{path}: refused as a key file: it may be read or written by other users than its owner")
+    with pytest.raises(rovodivur.Error, match="refused as a key file: it is not a regular file"):
+        rovodivur.set_field_key_file(tmp_path)
+    path.write_text("00112x")
+    path.chmod(0o600)
+    with pytest.raises(rovodivur.Error, match="neither a hex digit nor white space at byte offset 5"):
+        rovodivur.set_field_key_file(str(path))
+    path.write_text(field_key.hex())
+    rovodivur.set_field_key_file(path)

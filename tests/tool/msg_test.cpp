@@ -1,6 +1,7 @@
 // rovodivur msg encode / msg decode with the sample trading dictionary.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ const std::string kDict = "examples/trading_session.xml";
 // A key file for the secret values of these tests.
 std::string KeyFile() {
     std::string path = ScratchPath("field.key");
-    WriteFileBytes(path, "00112233 44556677\n8899aabb ccddeeff\n");
+    WritePrivateFile(path, "00112233 44556677\n8899aabb ccddeeff\n");
     return path;
 }
 
@@ -139,12 +140,43 @@ TEST(MsgDecode, DamageIsAStatusOfItsOwnAndStrictRefusesIt) {
     }
 }
 
+// --key-file follows the library's rule for ROVODIVUR_FIELD_KEY_FILE and gives its reason:
+// a key file open to other users, or a folder, is refused.
+TEST(Msg, KeyFileFollowsTheLibrarysRule) {
+    const std::string open = ScratchPath("open.key");
+    WriteFileBytes(open, "00112233 44556677\n");
+    std::filesystem::permissions(open, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::replace);
+    struct Case {
+        std::string path, reason;
+        bool posixOnly;
+    } cases[] = {
+        {open, "may be read or written by other users than its owner", true},
+        {ScratchPath(""), "is not a regular file", false},
+        {ScratchPath("missing.key"), "cannot be opened", false},
+    };
+    for (const Case& c : cases) {
+#ifdef _WIN32
+        if (c.posixOnly) continue;  // files carry no owner-only permissions there
+#endif
+        ToolResult r = RunTool({"msg", "decode", "--dict", kDict, "--struct", "100",
+                                "--key-file", c.path},
+                               "1|2|\r\n");
+        EXPECT_EQ(r.status, 1) << c.path;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "rovodivur: " + c.path + ": refused as a key file: it " + c.reason + "\n");
+    }
+}
+
 TEST(Msg, BadInputIsRefusedWithOneLine) {
     std::string badKey = ScratchPath("bad.key"), oddKey = ScratchPath("odd.key"),
                 shortKey = ScratchPath("short.key");
-    WriteFileBytes(badKey, "0011x2");
-    WriteFileBytes(oddKey, "0011223");
-    WriteFileBytes(shortKey, "001122\n");
+    WritePrivateFile(badKey, "0011x2");
+    WritePrivateFile(oddKey, "0011223");
+    WritePrivateFile(shortKey, "001122\n");
     struct Case {
         std::vector<std::string> args;
         std::string input;
@@ -212,7 +244,9 @@ TEST(Msg, BadInputIsRefusedWithOneLine) {
           "--key-file", badKey},
          "",
          1,
-         "rovodivur: " + badKey + ": byte offset 4: not a hex digit\n"},
+         "rovodivur: " + badKey +
+             ": refused as a key file: it holds a byte that is neither a hex digit nor white "
+             "space at byte offset 4\n"},
         {{"msg", "encode", "--dict", kDict, "--struct", "100", "1001=\xF0\x9F\x98\x80"},
          "",
          1,
@@ -221,11 +255,12 @@ TEST(Msg, BadInputIsRefusedWithOneLine) {
         {{"msg", "decode", "--dict", kDict, "--struct", "100", "--key-file", oddKey},
          "",
          1,
-         "rovodivur: " + oddKey + ": an odd number of hex digits\n"},
+         "rovodivur: " + oddKey + ": refused as a key file: it holds an odd number of hex digits\n"},
         {{"msg", "decode", "--dict", kDict, "--struct", "100", "--key-file", shortKey},
          "",
          1,
-         "rovodivur: " + shortKey + ": the key must have 4 to 56 bytes\n"},
+         "rovodivur: " + shortKey +
+             ": refused as a key file: it holds a key shorter than 4 bytes\n"},
     };
     for (const auto& c : cases) {
         ToolResult r = RunTool(c.args, c.input);
