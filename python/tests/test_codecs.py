@@ -48,6 +48,10 @@ def test_inputs_are_any_bytes_like_object():
         (rovodivur.base64_decode, b"aGV*", 3),
         (rovodivur.decode_4x, b"33033x", 5),
         (rovodivur.encode_4x, b"a\x00b", 1),
+        # bytes that are not text of the code page converted from
+        (rovodivur.gbk_to_big5, b"ab\xff", 2),
+        (rovodivur.gbk_to_big5, "发".encode("utf-8"), 2),
+        (rovodivur.big5_to_gbk, b"\xb5\x6f\x81", 2),
     ],
 )
 def test_refusals_name_the_offset(codec, data, offset):
@@ -55,6 +59,15 @@ def test_refusals_name_the_offset(codec, data, offset):
         codec(data)
     assert e.value.offset == offset
     assert f"byte offset {offset}" in str(e.value)
+
+
+def test_code_page_conversions_take_text():
+    """A str is text whatever the terminal's bytes were; bytes are the code page's."""
+    assert rovodivur.gbk_to_big5("发") == rovodivur.gbk_to_big5("发".encode("gbk"))
+    assert rovodivur.gbk_to_big5("发") == "發".encode("cp950")
+    assert rovodivur.big5_to_gbk("發") == "发".encode("gbk")
+    with pytest.raises(rovodivur.Error, match="lacks"):
+        rovodivur.gbk_to_big5("\U0001F600")
 
 
 def test_refusals_without_a_position_have_no_offset():

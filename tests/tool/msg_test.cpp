@@ -34,6 +34,34 @@ TEST(MsgEncode, LegacyRequestByIdAndDescription) {
     EXPECT_EQ(r.out, "12345678|a\\sb|0101|\n");
 }
 
+// FIELD=VALUE arguments are UTF-8 unless --input-encoding names GBK or Big5 bytes; the
+// request is the same, and bytes that are not text of the encoding are refused.
+TEST(MsgEncode, ArgumentsInTheInputEncoding) {
+    auto encode = [](std::vector<std::string> tail) {
+        std::vector<std::string> args = {"msg", "encode", "--dict", kDict, "--struct", "100", "--raw"};
+        args.insert(args.end(), tail.begin(), tail.end());
+        return RunTool(args);
+    };
+    // 张三 and 营业部 (the description of field 1004)
+    const ToolResult utf8 =
+        encode({"1001=\xE5\xBC\xA0\xE4\xB8\x89", "\xE8\x90\xA5\xE4\xB8\x9A\xE9\x83\xA8=0101"});
+    ASSERT_EQ(utf8.status, 0) << utf8.err;
+    EXPECT_EQ(utf8.out.substr(0, 5), "\xD5\xC5\xC8\xFD|");
+    const ToolResult gbk = encode({"--input-encoding", "gbk", "1001=\xD5\xC5\xC8\xFD",
+                                   "\xD3\xAA\xD2\xB5\xB2\xBF=0101"});
+    EXPECT_EQ(gbk.status, 0) << gbk.err;
+    EXPECT_EQ(gbk.out, utf8.out);
+    const ToolResult big5 =
+        encode({"--input-encoding", "big5", "1001=\xB1\x69\xA4\x54", "1004=0101"});
+    EXPECT_EQ(big5.status, 0) << big5.err;
+    EXPECT_EQ(big5.out, utf8.out);
+    const ToolResult refused = encode({"1001=\xD5\xC5"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "rovodivur: argument '1001=\xD5\xC5': byte offset 5: not UTF-8 text "
+              "(--input-encoding names the bytes given: utf-8, gbk or big5)\n");
+}
+
 TEST(MsgEncode, RawAndOutputFileHoldTheWireBytes) {
     std::string file = ScratchPath("req.bin");
     std::vector<std::string> args = {"msg",      "encode", "--dict",      kDict,

@@ -12,6 +12,7 @@
 #include "Commands.h"
 #include "DictLoad.h"
 #include "FieldNames.h"
+#include "InputEncoding.h"
 #include "Display.h"
 #include "Files.h"
 #include "KeyFile.h"
@@ -41,6 +42,7 @@ struct MsgDecodeOptions {
 struct MsgEncodeOptions {
     std::string dict, keyFile, output;
     std::vector<std::string> assignments, secret;
+    std::string inputEncoding = "utf-8";
     unsigned structId = 0, pkgVersion = 0;
     bool ix = false, raw = false;
 };
@@ -99,9 +101,11 @@ std::vector<Assignment> ParseAssignments(const MsgEncodeOptions& o, const Loaded
                                          unsigned userCp) {
     auto structId = static_cast<unsigned short>(o.structId);
     const model::StructFields fields = model::FieldsOf(d, structId);
-    // Names are matched in the dictionary's code page.
-    auto inCodePage = [userCp](const std::string& text, const std::string& arg) {
-        return ToCodePage(text, userCp, "argument '" + arg + "'");
+    // Names are matched in the dictionary's code page; an argument is first checked whole,
+    // so that a fault's offset counts from its start.
+    const InputEncoding enc = ParseInputEncoding(o.inputEncoding);
+    auto inCodePage = [userCp, enc](const std::string& text, const std::string& arg) {
+        return TextInCodePage(text, enc, userCp, "argument '" + arg + "'");
     };
     auto resolve = [&](const std::string& field, const std::string& arg) {
         return model::ResolveField(inCodePage(field, arg), field, fields, d.ix != nullptr, structId,
@@ -114,6 +118,7 @@ std::vector<Assignment> ParseAssignments(const MsgEncodeOptions& o, const Loaded
         if (eq == std::string::npos || eq == 0)
             throw ToolError("argument " + std::to_string(i + 1) + " '" + arg +
                             "': expected FIELD=VALUE");
+        inCodePage(arg, arg);
         Assignment a;
         a.field = arg.substr(0, eq);
         a.id = resolve(a.field, arg);
@@ -200,11 +205,14 @@ void AddMsgCommands(CLI::App& app, const GlobalOptions& global, Run& run) {
                   "IX package version 1 or 2 (default: what the library chooses; 2 when a "
                   "FIELD is a key)")
         ->check(NumberOf({1, 2}));
+    e->add_option("--input-encoding", enc->inputEncoding,
+                  "the bytes of FIELD=VALUE arguments: utf-8 (default), gbk or big5")
+        ->check(CLI::IsMember({"utf-8", "gbk", "big5"}));
     e->add_option("-o,--output", enc->output, "write the message bytes to this file");
     e->add_flag("--raw", enc->raw, "write the message bytes to standard output unchanged");
     e->add_option("FIELD=VALUE", enc->assignments,
                   "a value: FIELD is a field ID or description (legacy), a field ID or a key "
-                  "(IX); VALUE is UTF-8 text")
+                  "(IX); VALUE is text in the --input-encoding")
         ->required();
     e->callback([enc, &global, &run] { run = [enc, &global] { return Encode(*enc, global); }; });
 }
