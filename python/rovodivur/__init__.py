@@ -37,6 +37,7 @@ from ._rovodivur import (
     set_field_key,
     set_field_key_file,
     unescape,
+    __version__,
 )
 
 __all__ = [

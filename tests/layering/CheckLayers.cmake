@@ -66,6 +66,23 @@ foreach(file ${files})
     endforeach()
 endforeach()
 
+# Every source below src is in the library's list of sources (rovodivur/CMakeLists.txt), a
+# platform folder's as src/platform/${ROVODIVUR_PLATFORM}/NAME.
+file(READ ${SOURCE_DIR}/CMakeLists.txt library_lists)
+foreach(file ${files})
+    if(NOT file MATCHES "\\.cpp$")
+        continue()
+    endif()
+    string(REGEX REPLACE "^platform/[a-z0-9]+/" "platform/\${ROVODIVUR_PLATFORM}/" listed "${file}")
+    string(FIND "${library_lists}" "    src/${listed}\n" at)
+    if(at LESS 0)
+        string(FIND "${library_lists}" "    src/${listed})" at)
+    endif()
+    if(at LESS 0)
+        list(APPEND faults "${file}: not in the sources of rovodivur/CMakeLists.txt")
+    endif()
+endforeach()
+
 # The shared pieces stand on the C++ standard library and on each other alone.
 file(GLOB shared_files RELATIVE ${shared} ${shared}/*.h)
 foreach(file ${shared_files})
