@@ -11,6 +11,7 @@
 #include "ix/IXPackageLimits.h"
 #include "wire/ErrorTexts.h"
 #include "wire/ValueLocator.h"
+#include "util/scan/TextBytes.h"
 
 using namespace rovodivur;
 
@@ -66,7 +67,7 @@ int CIXCommon::AddItemRawBinaryValue(unsigned char* const pData, unsigned short 
             m_pBuffer[m_dwUsedLen] = 0;
             return Fail(kFatalBufferOverflow);
         }
-        m_pBuffer[m_dwUsedLen + dwLen] = '|';
+        m_pBuffer[m_dwUsedLen + dwLen] = kSeparator;
         ForgetReadHint(m_readHint);
         m_dwUsedLen += dwLen + 1;
         m_pBuffer[m_dwUsedLen] = 0;
@@ -103,7 +104,7 @@ int CIXCommon::InitLineStruct() {
     if (m_wFieldNum == 0) return Refuse(kCommonValueNotFound);
     if (!FitsAfterGrowth(m_wFieldNum)) return Fail(kFatalBufferOverflow);
     ForgetReadHint(m_readHint);
-    std::memset(m_pBuffer + m_dwUsedLen, '|', m_wFieldNum);
+    std::memset(m_pBuffer + m_dwUsedLen, kSeparator, m_wFieldNum);
     m_dwUsedLen += m_wFieldNum;
     m_pBuffer[m_dwUsedLen] = 0;
     m_bLinePrepared = 1;
@@ -173,7 +174,7 @@ int CIXCommon::SetPreparedSlot(unsigned short nIndex, bool bAdded, unsigned char
     if (bAdded && GetPkgVer() >= 2) {
         if (!FitsAfterGrowth(1)) return Fail(kFatalBufferOverflow);
         ForgetReadHint(m_readHint);
-        m_pBuffer[m_dwUsedLen++] = '|';
+        m_pBuffer[m_dwUsedLen++] = kSeparator;
         m_pBuffer[m_dwUsedLen] = 0;
     }
     return SetItemRawBinaryValueByExtIndex(nIndex, pData, wLen, bEncrypt, bBase64, bCodePage);
