@@ -74,7 +74,8 @@ void CheckEnd(DecodedMessage& m, std::string_view text, std::string_view receive
     if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0)
         Add(m, text.size(), "the text ends inside a line: it was cut");
     // A capture without its NUL got one when it was read.
-    const std::size_t behind = received.size() > text.size() ? received.size() - text.size() - 1 : 0;
+    const std::size_t behind =
+        received.size() > text.size() ? received.size() - text.size() - 1 : 0;
     if (behind > 0 && !m.hasAttachment)
         Add(m, text.size() + 1,
             std::to_string(behind) + " bytes behind the text are no attachment trailer");
@@ -84,8 +85,8 @@ void CheckEnd(DecodedMessage& m, std::string_view text, std::string_view receive
         // A page of a longer answer (with a next-page mark) may hold fewer than the total.
         if (records > total || (!m.hasNextPage && records < total))
             Add(m, text.size(),
-                "the return line states " + std::to_string(total) + " records, the message "
-                "holds " + std::to_string(records));
+                "the return line states " + std::to_string(total) + " records, the message holds " +
+                    std::to_string(records));
     } else if (!m.hasReturn && records == 0) {
         Add(m, text.size(), "the request holds no record");
     }

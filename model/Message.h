@@ -106,8 +106,9 @@ std::vector<std::pair<unsigned, std::string>> CookiePairs(const std::string& tex
 // The cookie text of the pairs.
 std::string CookieText(const std::vector<std::pair<unsigned, std::string>>& pairs);
 
-// Error when the bytes are not a message of that structure, or (strict) have a finding. The bytes are read where they
-// are when they end with a NUL, and never written to; the result refers to none of them.
+// Error when the bytes are not a message of that structure, or (strict) have a finding. The
+// bytes are read where they are when they end with a NUL, and never written to; the result
+// refers to none of them.
 DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string_view bytes,
                             const DecodeSettings& s);
 // structId 0: the package's own header names it (version 2); required for version 1.

@@ -86,8 +86,11 @@ DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string_view
     // version tag of a tagged package.
     const std::string_view text(bytes.View().data());
     if (type != IX_PKG_REQ) {
-        const std::size_t tagEnd = text.find("\r\n");
-        ReadReturn(pkg, m, text, !tagged ? 0 : tagEnd == std::string_view::npos ? text.size() : tagEnd + 2);
+        const std::size_t tagEnd = tagged ? text.find("\r\n") : std::string_view::npos;
+        const std::size_t summary = !tagged                            ? 0
+                                    : tagEnd == std::string_view::npos ? text.size()
+                                                                       : tagEnd + 2;
+        ReadReturn(pkg, m, text, summary);
     }
     while (pkg.More()) {
         if (pkg.LineOffset() < text.size()) CheckValueCount(m, text, pkg.LineOffset());

@@ -17,8 +17,8 @@ namespace {
 // "line L, column C" of a byte offset (both from 1; the column counts bytes).
 std::string Place(const std::string& bytes, std::size_t offset) {
     offset = std::min(offset, bytes.size());
-    const std::size_t line = 1 + static_cast<std::size_t>(
-                                     std::count(bytes.begin(), bytes.begin() + offset, '\n'));
+    const std::size_t line =
+        1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + offset, '\n'));
     const std::size_t lineStart = bytes.rfind('\n', offset == 0 ? 0 : offset - 1);
     const std::size_t column =
         lineStart == std::string::npos || offset == 0 ? offset + 1 : offset - lineStart;
@@ -90,7 +90,8 @@ std::string NotADictionaryFile(const std::string& bytes) {
         if (Lower(root.name()) == "root" &&
             std::find(std::begin(kElements), std::end(kElements), name) != std::end(kElements))
             return std::string();
-        if (held.size() < 200) held += (held.empty() ? "<" : ", <") + std::string(child.name()) + ">";
+        if (held.size() < 200)
+            held += (held.empty() ? "<" : ", <") + std::string(child.name()) + ">";
     }
     return "its root element is <" + std::string(root.name()) + ">, holding " +
            (held.empty() ? std::string("no element") : held);

@@ -11,8 +11,9 @@
 namespace model {
 
 // For a file the import refused: "malformed XML, line L, column C: what" for the first place
-// that is not XML, or "line L, column C: a comment, ..." for the first the import does not take (a comment, a DOCTYPE, a CDATA section, a processing
-// instruction); empty when the diagnosis finds none (the refusal is then about content).
+// that is not XML, or "line L, column C: a comment, ..." for the first the import does not take (a
+// comment, a DOCTYPE, a CDATA section, a processing instruction); empty when the diagnosis finds
+// none (the refusal is then about content).
 std::string XmlRefusalPlace(const std::string& bytes);
 
 // For a file the import accepted: empty when its root element is <root> holding at least one

@@ -108,8 +108,8 @@ TEST(MessageFindings, PageWithNextPageMarkMayHoldFewer) {
     LoadedDict d = LoadDict(kDict, DictFormat::Auto, false);
     const std::string wire = LegacyAnswer(*d.legacy);
     const std::size_t afterFirst = wire.find("\r\n", wire.find("\r\n") + 2) + 2;
-    EXPECT_TRUE(DecodeLegacy(*d.legacy, 109, wire.substr(0, afterFirst), Settings())
-                    .findings.empty());
+    EXPECT_TRUE(
+        DecodeLegacy(*d.legacy, 109, wire.substr(0, afterFirst), Settings()).findings.empty());
     // More records than the total is damage all the same.
     DecodedMessage m = DecodeLegacy(*d.legacy, 109, "0|ok|0||PX|\r\nA1|\r\n", Settings());
     ASSERT_FALSE(m.findings.empty());
@@ -118,8 +118,7 @@ TEST(MessageFindings, PageWithNextPageMarkMayHoldFewer) {
 
 TEST(MessageFindings, ReturnLineNumbersAndMark) {
     LoadedDict d = LoadDict(kDict, DictFormat::Auto, false);
-    DecodedMessage m =
-        DecodeLegacy(*d.legacy, 105, "x|ok|2y|||\r\nA1|t|\r\n", Settings());
+    DecodedMessage m = DecodeLegacy(*d.legacy, 105, "x|ok|2y|||\r\nA1|t|\r\n", Settings());
     ASSERT_EQ(m.findings.size(), 3u);
     EXPECT_EQ(m.findings[0].offset, 0u);
     EXPECT_EQ(m.findings[0].what, "the return number 'x' is not a number");

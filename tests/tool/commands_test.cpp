@@ -27,7 +27,9 @@ TEST(Commands, RefusalsGiveOneLineAndTheirStatus) {
         {{"--codepage", "936", "bogus"}, 2, "unknown command 'bogus'; " + commands},
         {{"msg"}, 2, "msg: a command is missing; the commands are: decode, encode"},
         {{"msg", "frob"}, 2, "msg: unknown command 'frob'; the commands are: decode, encode"},
-        {{"dict", "list"}, 2, "dict: unknown command 'list'; the commands are: show, convert, diff"},
+        {{"dict", "list"},
+         2,
+         "dict: unknown command 'list'; the commands are: show, convert, diff"},
         {{"codec", "bogus"}, 2, "NAME: bogus not in"},
         {{"dict", "show"}, 2, "FILE is required"},
         {{"--codepage", "1252", "version"}, 2, "--codepage: 1252 is not one of 936, 950"},
@@ -81,8 +83,8 @@ TEST(Commands, EveryCommandHasHelp) {
 TEST(Version, VersionOptionNamesPackageAndInterface) {
     ToolResult r = RunTool({"--version"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, std::string("rovodivur ") + ROVODIVUR_PACKAGE_VERSION +
-                         ", interface version 3.00\n");
+    EXPECT_EQ(r.out,
+              std::string("rovodivur ") + ROVODIVUR_PACKAGE_VERSION + ", interface version 3.00\n");
     EXPECT_EQ(r.err, "");
 }
 

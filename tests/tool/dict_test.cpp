@@ -84,7 +84,8 @@ TEST(DictShow, WrongFilesAndXmlErrorsSayWhatAndWhere) {
          "not a dictionary file: its root element is <html>, holding <head>, <body>"},
         {"empty_root.xml", "<root><other/></root>",
          "not a dictionary file: its root element is <root>, holding <other>"},
-        {"mismatch.xml", "<root>\n  <fields>\n    <field id=\"1\" name=\"a\">\n  </fields>\n</root>\n",
+        {"mismatch.xml",
+         "<root>\n  <fields>\n    <field id=\"1\" name=\"a\">\n  </fields>\n</root>\n",
          "malformed XML, line 4, column 5: Start-end tags mismatch"},
         {"cut.xml", "<root><fields><field id=\"1\" na",
          "malformed XML, line 1, column 31: Error parsing element attribute"},  // its end

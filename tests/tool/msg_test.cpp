@@ -38,7 +38,8 @@ TEST(MsgEncode, LegacyRequestByIdAndDescription) {
 // request is the same, and bytes that are not text of the encoding are refused.
 TEST(MsgEncode, ArgumentsInTheInputEncoding) {
     auto encode = [](std::vector<std::string> tail) {
-        std::vector<std::string> args = {"msg", "encode", "--dict", kDict, "--struct", "100", "--raw"};
+        std::vector<std::string> args = {"msg",      "encode", "--dict", kDict,
+                                         "--struct", "100",    "--raw"};
         args.insert(args.end(), tail.begin(), tail.end());
         return RunTool(args);
     };
@@ -47,8 +48,8 @@ TEST(MsgEncode, ArgumentsInTheInputEncoding) {
         encode({"1001=\xE5\xBC\xA0\xE4\xB8\x89", "\xE8\x90\xA5\xE4\xB8\x9A\xE9\x83\xA8=0101"});
     ASSERT_EQ(utf8.status, 0) << utf8.err;
     EXPECT_EQ(utf8.out.substr(0, 5), "\xD5\xC5\xC8\xFD|");
-    const ToolResult gbk = encode({"--input-encoding", "gbk", "1001=\xD5\xC5\xC8\xFD",
-                                   "\xD3\xAA\xD2\xB5\xB2\xBF=0101"});
+    const ToolResult gbk = encode(
+        {"--input-encoding", "gbk", "1001=\xD5\xC5\xC8\xFD", "\xD3\xAA\xD2\xB5\xB2\xBF=0101"});
     EXPECT_EQ(gbk.status, 0) << gbk.err;
     EXPECT_EQ(gbk.out, utf8.out);
     const ToolResult big5 =
@@ -104,7 +105,7 @@ TEST(MsgDecode, SecretValueNeedsTheKey) {
 TEST(MsgEncode, SecretTakesOneWordOrACommaList) {
     const std::string key = KeyFile();
     auto encode = [&](std::vector<std::string> tail) {
-        std::vector<std::string> args = {"msg",      "encode", "--dict",   kDict,
+        std::vector<std::string> args = {"msg",      "encode", "--dict",     kDict,
                                          "--struct", "100",    "--key-file", key};
         args.insert(args.end(), tail.begin(), tail.end());
         ToolResult r = RunTool(args);
@@ -115,8 +116,7 @@ TEST(MsgEncode, SecretTakesOneWordOrACommaList) {
     EXPECT_EQ(encode({"--secret", "1002", "1001=12345678", "1002=pass"}), last);
     EXPECT_EQ(last.rfind("12345678|", 0), 0u) << last;  // 1001 stays plain
     const std::string both = encode({"--secret", "1001,1002", "1001=12345678", "1002=pass"});
-    EXPECT_EQ(encode({"--secret", "1001", "--secret", "1002", "1001=12345678", "1002=pass"}),
-              both);
+    EXPECT_EQ(encode({"--secret", "1001", "--secret", "1002", "1001=12345678", "1002=pass"}), both);
     EXPECT_EQ(both.find("12345678"), std::string::npos) << both;
 }
 
@@ -145,14 +145,17 @@ TEST(MsgDecode, DamageIsAStatusOfItsOwnAndStrictRefusesIt) {
     };
     const Case cases[] = {
         // cut before the record line's end
-        {"0|ok|1|||\r\nA1|09:31|", "105", "byte offset 20: the text ends inside a line: it was cut"},
+        {"0|ok|1|||\r\nA1|09:31|", "105",
+         "byte offset 20: the text ends inside a line: it was cut"},
         // a line cut short of its values, then the text's end
-        {"0|ok|1|||\r\nA1|\r\n", "105", "byte offset 11: record 1 holds 1 values, the message has 2 fields"},
+        {"0|ok|1|||\r\nA1|\r\n", "105",
+         "byte offset 11: record 1 holds 1 values, the message has 2 fields"},
         // unreadable number
         {"0|ok|x|||\r\nA1|t|\r\n", "105", "byte offset 5: the total 'x' is not a number"},
         // wrong generation: an IX package read as a legacy message
         {"IX,SPEC=2834,STRUCT=102\r\n1011,code|\r\n600000|\r\n", "102",
-         "byte offset 0: the text starts with an IX version tag: an IX package, not a legacy message"},
+         "byte offset 0: the text starts with an IX version tag: an IX package, not a legacy "
+         "message"},
     };
     for (const Case& c : cases) {
         ToolResult r = RunTool({"msg", "decode", "--dict", kDict, "--struct", c.unit}, c.capture);
@@ -173,11 +176,11 @@ TEST(MsgDecode, DamageIsAStatusOfItsOwnAndStrictRefusesIt) {
 TEST(Msg, KeyFileFollowsTheLibrarysRule) {
     const std::string open = ScratchPath("open.key");
     WriteFileBytes(open, "00112233 44556677\n");
-    std::filesystem::permissions(open, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_write |
-                                           std::filesystem::perms::group_read |
-                                           std::filesystem::perms::others_read,
-                                 std::filesystem::perm_options::replace);
+    std::filesystem::permissions(
+        open,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+            std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+        std::filesystem::perm_options::replace);
     struct Case {
         std::string path, reason;
         bool posixOnly;
@@ -190,9 +193,9 @@ TEST(Msg, KeyFileFollowsTheLibrarysRule) {
 #ifdef _WIN32
         if (c.posixOnly) continue;  // files carry no owner-only permissions there
 #endif
-        ToolResult r = RunTool({"msg", "decode", "--dict", kDict, "--struct", "100",
-                                "--key-file", c.path},
-                               "1|2|\r\n");
+        ToolResult r =
+            RunTool({"msg", "decode", "--dict", kDict, "--struct", "100", "--key-file", c.path},
+                    "1|2|\r\n");
         EXPECT_EQ(r.status, 1) << c.path;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "rovodivur: " + c.path + ": refused as a key file: it " + c.reason + "\n");
@@ -283,7 +286,8 @@ TEST(Msg, BadInputIsRefusedWithOneLine) {
         {{"msg", "decode", "--dict", kDict, "--struct", "100", "--key-file", oddKey},
          "",
          1,
-         "rovodivur: " + oddKey + ": refused as a key file: it holds an odd number of hex digits\n"},
+         "rovodivur: " + oddKey +
+             ": refused as a key file: it holds an odd number of hex digits\n"},
         {{"msg", "decode", "--dict", kDict, "--struct", "100", "--key-file", shortKey},
          "",
          1,

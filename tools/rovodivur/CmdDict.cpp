@@ -48,8 +48,8 @@ int ShowDict(const DictShowOptions& o, const GlobalOptions& g) {
 }
 
 int ConvertDict(const DictConvertOptions& o) {
-    LoadedDict d =
-        model::LoadDict(o.file, model::ParseDictFormat(o.format, "--format"), o.ix || o.to == "ix-image");
+    LoadedDict d = model::LoadDict(o.file, model::ParseDictFormat(o.format, "--format"),
+                                   o.ix || o.to == "ix-image");
     std::string out = model::WriteDict(d, o.to, static_cast<unsigned short>(o.formatWord));
     WriteOutput(o.output, out);
     return 0;

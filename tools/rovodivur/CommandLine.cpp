@@ -96,8 +96,8 @@ std::string CommandWordProblem(const CLI::App& app, int argc, const char* const*
     }
     std::vector<const CLI::App*> subs = Subcommands(*at);
     if (subs.empty()) return std::string();
-    return (path.empty() ? "" : path + ": ") + "a command is missing; the commands are: " +
-           Names(subs);
+    return (path.empty() ? "" : path + ": ") +
+           "a command is missing; the commands are: " + Names(subs);
 }
 
 }  // namespace tool

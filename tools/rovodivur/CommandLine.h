@@ -17,8 +17,8 @@ CLI::Validator NumberIn(unsigned long min, unsigned long max);
 CLI::Validator NumberOf(std::initializer_list<unsigned long> allowed);
 
 // For a refused command line: the line that names a missing or unknown command word and the
-// valid ones ("msg: unknown command 'frob'; the commands are: decode, encode"), found by walking the words
-// that are not options down the application's tree of subcommands; empty when the command
+// valid ones ("msg: unknown command 'frob'; the commands are: decode, encode"), found by walking
+// the words that are not options down the application's tree of subcommands; empty when the command
 // words are right and CLI11's own message stands.
 std::string CommandWordProblem(const CLI::App& app, int argc, const char* const* argv);
 

@@ -45,8 +45,10 @@ std::string TextInCodePage(std::string_view text, InputEncoding encoding, unsign
                            const std::string& what) {
     auto refuse = [&](std::size_t at) {
         throw ToolError(what + ": byte offset " + std::to_string(at) + ": not " +
-                            InputEncodingName(encoding) + " text (--input-encoding names the "
-                            "bytes given: " + kInputEncodingNames + ")",
+                            InputEncodingName(encoding) +
+                            " text (--input-encoding names the "
+                            "bytes given: " +
+                            kInputEncodingNames + ")",
                         at);
     };
     if (encoding == InputEncoding::Utf8 || encoding == InputEncoding::Detect) {

@@ -230,7 +230,7 @@ TEST_F(KeyFile, NamedFilesFollowTheSameRule) {
         mode_t mode;
     };
     const std::vector<Case> cases = {
-        {"0011223344x6", 0600}, {"00112233445", 0600}, {"001122", 0600},
+        {"0011223344x6", 0600},         {"00112233445", 0600},     {"001122", 0600},
         {std::string(5000, '0'), 0600}, {Hex(Sequence(16)), 0644}, {Hex(Sequence(16)), 0620},
     };
     for (const Case& c : cases) {
