@@ -68,9 +68,12 @@ int CIXCommon::AddItemRawBinaryValue(unsigned char* const pData, unsigned short 
             return Fail(kFatalBufferOverflow);
         }
         m_pBuffer[m_dwUsedLen + dwLen] = kSeparator;
-        ForgetReadHint(m_readHint);
+        const unsigned long dwBefore = m_dwUsedLen;
         m_dwUsedLen += dwLen + 1;
         m_pBuffer[m_dwUsedLen] = 0;
+        // The line's value count goes on in the read hint, so that AddEOL need not count.
+        NoteAppendedValue(reinterpret_cast<const char*>(m_pBuffer), m_dwLineOffset, dwBefore,
+                          m_dwUsedLen, m_readHint);
         return 1;
     } catch (...) {
         return Fail(kFatalException);

@@ -122,8 +122,14 @@ int CIXCommon::FindFieldByPhyIndex(unsigned short wPhyIndex, unsigned long* pdwS
 // The values of the line being written: as many separators as the package has fields.
 bool CIXCommon::CurrentLineHasOneValuePerField(const char*& pStop) const {
     if (!m_pBuffer || m_dwLineOffset > m_dwUsedLen) return false;
-    const char* const pLine = reinterpret_cast<const char*>(m_pBuffer) + m_dwLineOffset;
-    const char* const pEnd = reinterpret_cast<const char*>(m_pBuffer) + m_dwUsedLen;
+    const char* const pText = reinterpret_cast<const char*>(m_pBuffer);
+    const char* const pLine = pText + m_dwLineOffset;
+    const char* const pEnd = pText + m_dwUsedLen;
+    unsigned long nValues = 0;
+    if (KnownValueCount(pText, m_dwLineOffset, m_dwUsedLen, m_readHint, nValues)) {
+        pStop = pEnd;
+        return nValues == m_wFieldNum;
+    }
     const char* pAfter = pLine;
     if (m_wFieldNum) {
         const char* pLast = FindSeparatorInLine(pLine, pEnd, m_wFieldNum);
