@@ -9,7 +9,7 @@
 #include "ROVodiVur.h"
 #include "ix_test_support.h"
 
-using ixtest::Field;
+using ixtest::TextField;
 using ixtest::Ref;
 
 namespace {
@@ -18,8 +18,8 @@ using Bytes = std::vector<unsigned char>;
 
 // Global and local fields, a structure, and a mapped field: every section has content.
 void Fill(CIXDict& d) {
-    tagFIELDINFO fields[] = {Field(100, "code", 0, 1, 1, 8), Field(101, "name", 0, 1, 1, 8),
-                             Field(102, "local", 10, 1, 1, 8)};
+    const tagFIELDINFO fields[] = {TextField(100, "code"), TextField(101, "name"),
+                                   TextField(102, "local").Struct(10)};
     ASSERT_EQ(1, d.RegisterFieldInfos(fields, 3, 0));
     tagFIELDREF refs[] = {Ref(100), Ref(101), Ref(102, 10)};
     ASSERT_EQ(1, d.RegisterStructAndFields(10, refs, 3, 0));

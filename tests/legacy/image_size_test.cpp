@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DictTestSupport.h"
+#include "FieldRecord.h"
 #include "KzDict.h"
 
 using dict_test::ExamplePath;
@@ -78,7 +79,7 @@ TEST(KzDictImageSize, QueryFollowsTheContent) {
     CKzDict2 d;
     const unsigned long empty = d.GetExportCommonSize();
     EXPECT_EQ(16u, empty);  // two counts, the extension, an empty mapper
-    tagFIELDINFO f = dict_test::Field(100, "code");
+    tagFIELDINFO f = FieldRecord(100).Desc("code");
     ASSERT_EQ(1, d.RegisterFieldInfo(&f, 1));
     EXPECT_EQ(empty + 35, d.GetExportCommonSize());  // one field record
     unsigned short s = 10;
