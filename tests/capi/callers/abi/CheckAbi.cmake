@@ -8,6 +8,9 @@ cmake_minimum_required(VERSION 3.25)
 # type, a record laid out otherwise), except two that callers built against the baseline
 # cannot notice: functions added, and members appended to a record that starts with its
 # version cbSize (such records are filled only as far as the caller's cbSize says).
+# abidw takes the types of HEADER as public only when it is named as the debug information
+# names it, absolutely.
+get_filename_component(HEADER ${HEADER} ABSOLUTE)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
@@ -23,6 +26,8 @@ if(NOT functions)
     message(FATAL_ERROR "${HEADER}: no function declared with ROVODIVUR_API")
 endif()
 file(READ ${HEADER} text)
+string(REGEX MATCHALL "typedef struct [A-Za-z0-9_]+ {" records "${text}")
+string(REGEX REPLACE "typedef struct ([A-Za-z0-9_]+) {" "\\1" records "${records}")
 string(REGEX MATCHALL "typedef struct ([A-Za-z0-9_]+) {[ \t\r\n]*uint32_t cbSize;" heads "${text}")
 set(versioned)
 foreach(head ${heads})
@@ -32,6 +37,7 @@ endforeach()
 
 list(JOIN functions "|" names)
 set(suppressions "[suppress_function]\n  symbol_name_not_regexp = ^(${names})$\n  drop = yes\n")
+string(APPEND suppressions "[suppress_function]\n  name_not_regexp = ^(${names})$\n  drop = yes\n")
 string(APPEND suppressions "[suppress_variable]\n  symbol_name_regexp = .*\n  drop = yes\n")
 file(WRITE ${WORK_DIR}/dump.suppr "${suppressions}")
 if(versioned)
@@ -56,13 +62,20 @@ string(REPLACE "'${SOURCE_DIR}/" "'" dump "${dump}")
 # and without the translation units that hold none of it.
 string(REGEX REPLACE "  <abi-instr [^>]*>\n  </abi-instr>\n" "" dump "${dump}")
 file(WRITE ${current} "${dump}")
-# Every declared function must be in the dump: a missing one is not exported.
-foreach(fn ${functions})
-    string(FIND "${dump}" "<elf-symbol name='${fn}'" at)
-    if(at LESS 0)
-        message(FATAL_ERROR "${LIBRARY}: ${fn} is declared in ${HEADER} but not exported")
-    endif()
-endforeach()
+# Every declared function must be in the dump (a missing one is not exported), and every
+# record with its layout, not as a declaration: require(NAMES BEFORE AFTER WHY) fails with WHY
+# (@ the name) unless each of NAMES stands in the dump between BEFORE and AFTER.
+function(require names before after why)
+    foreach(name ${names})
+        string(FIND "${dump}" "${before}${name}${after}" at)
+        if(at LESS 0)
+            string(REPLACE "@" "${name}" why "${why}")
+            message(FATAL_ERROR "${why}")
+        endif()
+    endforeach()
+endfunction()
+require("${functions}" "<elf-symbol name='" "'" "${LIBRARY}: @ is declared but not exported")
+require("${records}" "<class-decl name='" "' size-in-bits=" "${current}: no layout of record @")
 list(LENGTH functions count)
 
 if(UPDATE)
