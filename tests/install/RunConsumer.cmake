@@ -47,8 +47,7 @@ if(PKG_CONFIG)
     string(STRIP "${out}" flags)
     separate_arguments(flags UNIX_COMMAND "${flags}")
     separate_arguments(cxx UNIX_COMMAND "${CXX}")
-    separate_arguments(linkFlags UNIX_COMMAND "${CXX_LINK_FLAGS}")
-    run(${cxx} ${CONSUMER_DIR}/consumer.cpp ${flags} ${linkFlags}
+    run(${cxx} ${CONSUMER_DIR}/consumer.cpp ${flags}
         -o ${WORK_DIR}/consumer-pc${EXE_SUFFIX})
     file(GLOB libdir ${prefix}/lib*)
     set(ENV{LD_LIBRARY_PATH} ${libdir})

@@ -66,6 +66,23 @@ foreach(file ${files})
     endforeach()
 endforeach()
 
+# Every source below src is in the library's list of sources (rovodivur/CMakeLists.txt), a
+# platform folder's as src/platform/${ROVODIVUR_PLATFORM}/NAME.
+file(READ ${SOURCE_DIR}/CMakeLists.txt library_lists)
+foreach(file ${files})
+    if(NOT file MATCHES "\\.cpp$")
+        continue()
+    endif()
+    string(REGEX REPLACE "^platform/[a-z0-9]+/" "platform/\${ROVODIVUR_PLATFORM}/" listed "${file}")
+    string(FIND "${library_lists}" "    src/${listed}\n" at)
+    if(at LESS 0)
+        string(FIND "${library_lists}" "    src/${listed})" at)
+    endif()
+    if(at LESS 0)
+        list(APPEND faults "${file}: not in the sources of rovodivur/CMakeLists.txt")
+    endif()
+endforeach()
+
 # The shared pieces stand on the C++ standard library and on each other alone.
 file(GLOB shared_files RELATIVE ${shared} ${shared}/*.h)
 foreach(file ${shared_files})
@@ -105,6 +122,21 @@ foreach(client ${client_dirs})
             endif()
             list(APPEND faults "${client}/${file}: \"${header}\" is not for a client of the public API")
         endforeach()
+    endforeach()
+endforeach()
+
+# The C++ examples are what a program that installed the library can build: they include the
+# C++ standard library and the public headers alone.
+file(GLOB example_files RELATIVE ${REPO_DIR}/examples/cpp ${REPO_DIR}/examples/cpp/*.cpp)
+foreach(file ${example_files})
+    math(EXPR client_count "${client_count} + 1")
+    file(STRINGS ${REPO_DIR}/examples/cpp/${file} lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS lines)
+        string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" _ "${line}")
+        if(NOT CMAKE_MATCH_1 IN_LIST standard_headers
+           AND NOT EXISTS ${SOURCE_DIR}/include/${CMAKE_MATCH_1})
+            list(APPEND faults "examples/cpp/${file}: ${CMAKE_MATCH_1} is not a public header")
+        endif()
     endforeach()
 endforeach()
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,33 @@ tagFIELDINFO Field(unsigned short wID) {
     f.m_cType = 1;
     std::strcpy(f.m_szDesc, "added");
     return f;
+}
+
+// A registry derived from CKzDict directly, as a caller may derive one; made with one
+// structure (10) of the given fields.
+struct Registry : CKzDict {
+    Registry() : CKzDict(0UL) {}
+    explicit Registry(std::initializer_list<unsigned short> ids) : CKzDict(0UL) {
+        std::vector<tagFIELDINFO> fields;
+        for (unsigned short id : ids) fields.push_back(Field(id));
+        const IDs list(ids);
+        const unsigned short n = static_cast<unsigned short>(list.size());
+        const unsigned short wStructID = 10;
+        EXPECT_EQ(1, RegisterFieldInfo(fields.data(), n));
+        EXPECT_EQ(1, RegisterStruct(&wStructID, 1));
+        EXPECT_EQ(1, RegisterStructField(wStructID, list.data(), n));
+    }
+    Registry(const Registry&) = default;
+    Registry& operator=(const Registry&) = default;
+};
+
+// The dictionary part of a registry's image: its tables, byte for byte.
+std::vector<unsigned char> ImageOf(const CKzDict& d) {
+    std::vector<unsigned char> bytes(1 << 16);
+    unsigned long used = 0;
+    EXPECT_EQ(1, d.ExportCommonSafe(bytes.data(), bytes.size(), used));
+    bytes.resize(used);
+    return bytes;
 }
 
 // Everything a caller can observe of a dictionary: the whole image (tables, version, build
@@ -277,6 +305,42 @@ TEST(LegacyDictFaults, CopiesAreWholeOrEmpty) {
                   },
                   [](Target& f, int) { EXPECT_TRUE(StateOf(f.target) == f.before); }),
               5);
+}
+
+// A registry derived from CKzDict directly copies the same way: a copy constructed without its
+// memory is empty, an assignment without it leaves the target as it was.
+TEST(LegacyDictFaults, RegistryCopiesAreWholeOrEmpty) {
+    const std::vector<unsigned char> empty = ImageOf(Registry());
+    const std::vector<unsigned char> full = ImageOf(Registry({100, 101, 102}));
+    const std::vector<unsigned char> own = ImageOf(Registry({7}));
+    struct Copied {
+        Registry source{{100, 101, 102}};
+        std::unique_ptr<Registry> copy;
+    };
+    EXPECT_GE(ForEachInjectedFailure<Copied>(
+                  [](Copied& f) {
+                      f.copy = std::make_unique<Registry>(f.source);
+                      return 0;
+                  },
+                  [&](Copied& f, int, const Injection&) {
+                      EXPECT_EQ(0, f.copy->GetStructNum());
+                      EXPECT_EQ(nullptr, f.copy->GetFieldInfo(101));
+                      EXPECT_EQ(empty, ImageOf(*f.copy));
+                  },
+                  [&](Copied& f, int) { EXPECT_EQ(full, ImageOf(*f.copy)); }),
+              2);
+    struct Assigned {
+        Registry source{{100, 101, 102}};
+        Registry target{{7}};
+    };
+    EXPECT_GE(ForEachInjectedFailure<Assigned>(
+                  [](Assigned& f) {
+                      f.target = f.source;
+                      return 0;
+                  },
+                  [&](Assigned& f, int, const Injection&) { EXPECT_EQ(own, ImageOf(f.target)); },
+                  [&](Assigned& f, int) { EXPECT_EQ(full, ImageOf(f.target)); }),
+              2);
 }
 
 // A dictionary whose mapper could not be made maps nothing and makes its mapper when one is
