@@ -19,7 +19,7 @@ namespace {
 // A field record with the code page its description is in.
 struct FieldInfo {
     model::Field f;
-    unsigned codePage = 936;
+    unsigned codePage;  // the user code page of its dictionary
 };
 
 std::string PathOf(py::handle source) {

@@ -27,6 +27,7 @@ PYBIND11_MODULE(_rovodivur, m) {
     m.doc() =
         "Dictionaries, messages and value codecs of the ROVodiVur library (see the rovodivur "
         "package).";
+    m.attr("__version__") = ROVODIVUR_PACKAGE_VERSION;
     ROVodiVurSetMessageBoxHook(&NoBox);
     pymodule::AddErrors(m);
     pymodule::AddFieldKey(m);

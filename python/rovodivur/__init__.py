@@ -35,6 +35,7 @@ from ._rovodivur import (
     gbk_to_big5,
     set_field_key,
     unescape,
+    __version__,
 )
 
 __all__ = [

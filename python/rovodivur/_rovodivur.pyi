@@ -11,6 +11,9 @@ _Value = Union[str, bytes, int]
 _Record = Union[Mapping[_FieldRef, _Value | None], Sequence[_Value | None]]
 _ShownValue = Union[str, None, "Secret"]
 
+# The package version (that of the library it was built with), e.g. "3.0.0".
+__version__: str
+
 class Error(Exception):
     """Refused input: what was wrong, and for received bytes where."""
 

@@ -8,7 +8,7 @@ import pytest
 import rovodivur
 from conftest import SOURCE_DIR
 
-PAIRS = SOURCE_DIR / "tests" / "dict_diff" / "pairs"
+PAIRS = SOURCE_DIR / "tests" / "model" / "pairs"
 
 
 def load(name, ix=False):

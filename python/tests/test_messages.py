@@ -128,6 +128,9 @@ def test_a_secret_read_without_the_key_shows_as_secret(legacy):
         (lambda d: rovodivur.encode_answer(d, 109, [list("x" * 11)]), "11 values"),
         (lambda d: rovodivur.decode(b"x", d, struct=0), "1 to 65535"),
         (lambda d: rovodivur.encode(d, 100, {1001: "1"}, key=b"abc"), "4 to 56 bytes"),
+        (lambda d: rovodivur.encode(d, 108, {}, version=3), "an IX package is version 1 or 2"),
+        (lambda d: rovodivur.encode_answer(d, 109, [], version=0),
+         "an IX package is version 1 or 2"),
     ],
 )
 def test_refused_requests_raise_error(legacy, call, text):

@@ -64,7 +64,7 @@ protected:
 private:
     void FreeItems();
     bool CopyFrom(const CKzCache& other);
-    // The items' first-match index by field ID (KzDictIndexCache.cpp), so that a cache of
+    // The items' first-match index by field ID (KzCacheIndex.cpp), so that a cache of
     // many fields answers as fast as one of few; null until the cache is large enough.
     void ReindexItems(bool bAppended);
     rovodivur::FirstMatchIndex* m_pIndex;

@@ -67,7 +67,10 @@ public:
 
 protected:
     explicit CKzDict(unsigned long dwReserved);
-    // Deep copies: the copy owns its own tables. A copy whose memory cannot be had is empty.
+    // Deep copies: the copy owns its own tables. A copy constructed without the memory for
+    // them is empty; an assignment without it leaves the target as it was. Neither can
+    // report the failure (a copy has no result): a caller that must know compares what it
+    // needs of the copy with the source.
     CKzDict(const CKzDict& other);
     CKzDict& operator=(const CKzDict& other);
     virtual ~CKzDict();
@@ -121,9 +124,10 @@ public:
     // time split into version (high 16 bits) and build number (low 16 bits).
     CKzDict2(const char* pszDate, const char* pszTime);
     explicit CKzDict2(const char* pszDateTime);
-    // Deep copies: the copy owns its own tables and its own mapper. A copy whose memory
-    // cannot be had holds no fields, structures or mapping; a failed assignment changes
-    // nothing.
+    // Deep copies: the copy owns its own tables and its own mapper. A copy constructed
+    // without the memory for them holds no fields, structures or mapping; an assignment
+    // without it changes nothing, version, build number and code pages included. As for
+    // CKzDict, neither reports the failure.
     CKzDict2(const CKzDict2& other);
     CKzDict2& operator=(const CKzDict2& other);
     virtual ~CKzDict2();

@@ -3,6 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # every exported free function by its undecorated name, members of every exported class,
 # and nothing else (no internal helper, nothing of the linked-in C++ runtime).
 #   cmake -DOBJDUMP=... -DCXXFILT=... -DDLL=... -DINCLUDE_DIR=... -DWORK_DIR=... -P CheckDllExports.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/DllExportNames.cmake)
 
 # The free functions: every ROVODIVUR_API declaration that starts a line of a public header
 # (class members are indented); they are extern "C" and so exported undecorated.
@@ -30,24 +31,7 @@ set(classes CKzDict CKzDict2 CIXDict CZuVezaon CIXCommon CKzCache CKzCookies CBy
 set(records tagHQINFO tagHQSCINFO tagHQSCINFO2 tagHKHQINFO tagL2HQINFO tagTCTASKSETINFO
     tagTCRAWCALL tagLOCALUINFO tagGLOBALUINFO tagTCNOTIFYINFO tagTCRAWNOTIFYINFO tagTCRELAYINFO)
 
-execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
-endif()
-# The name table: lines "\t[ ordinal] name" after its heading, up to the next blank line.
-string(FIND "${dump}" "[Ordinal/Name Pointer] Table" start)
-if(start LESS 0)
-    message(FATAL_ERROR "${DLL}: no export name table")
-endif()
-string(SUBSTRING "${dump}" ${start} -1 table)
-string(FIND "${table}" "\n\n" end)
-string(SUBSTRING "${table}" 0 ${end} table)
-string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" entries "${table}")
-set(names)
-foreach(entry ${entries})
-    string(REGEX REPLACE "^\\[ *[0-9]+\\] " "" name "${entry}")
-    list(APPEND names "${name}")
-endforeach()
+rovodivur_dll_export_names(${OBJDUMP} ${DLL} names)
 list(LENGTH names count)
 
 set(faults)

@@ -1,9 +1,12 @@
 cmake_minimum_required(VERSION 3.25)
-# Reads the floors table of SOURCE_DIR/src/README.md and checks every #include of the files
-# below SOURCE_DIR/src against it; names each include that goes against the direction.
-#   cmake -DSOURCE_DIR=<repo>/rovodivur -P CheckLayers.cmake
+# Reads the floors table of rovodivur/src/README.md and checks every #include of the files
+# below rovodivur/src against it, the shared pieces (rovodivur/shared) and the clients of the
+# public API; names each include that goes against the direction.
+#   cmake -DREPO_DIR=<repo> -P CheckLayers.cmake
 
+set(SOURCE_DIR ${REPO_DIR}/rovodivur)
 set(src ${SOURCE_DIR}/src)
+set(shared ${SOURCE_DIR}/shared)
 file(STRINGS ${src}/README.md rows REGEX "^\\| [0-9]+ \\| `[a-z]+` \\|")
 set(folders)
 foreach(row ${rows})
@@ -56,10 +59,69 @@ foreach(file ${files})
                        AND NOT floor_${target} LESS floor_${folder})
                     list(APPEND faults "${file}:${line_no}: ${folder} (floor ${floor_${folder}}) includes \"${header}\" (floor ${floor_${target}})")
                 endif()
-            elseif(NOT EXISTS ${SOURCE_DIR}/include/${header})
-                list(APPEND faults "${file}:${line_no}: \"${header}\" is neither a public header nor a folder path")
+            elseif(NOT EXISTS ${SOURCE_DIR}/include/${header} AND NOT EXISTS ${shared}/${header})
+                list(APPEND faults "${file}:${line_no}: \"${header}\" is neither a public header, a shared piece nor a folder path")
             endif()
         endif()
+    endforeach()
+endforeach()
+
+# Every source below src is in the library's list of sources (rovodivur/CMakeLists.txt), a
+# platform folder's as src/platform/${ROVODIVUR_PLATFORM}/NAME.
+file(READ ${SOURCE_DIR}/CMakeLists.txt library_lists)
+foreach(file ${files})
+    if(NOT file MATCHES "\\.cpp$")
+        continue()
+    endif()
+    string(REGEX REPLACE "^platform/[a-z0-9]+/" "platform/\${ROVODIVUR_PLATFORM}/" listed "${file}")
+    string(FIND "${library_lists}" "    src/${listed}\n" at)
+    if(at LESS 0)
+        string(FIND "${library_lists}" "    src/${listed})" at)
+    endif()
+    if(at LESS 0)
+        list(APPEND faults "${file}: not in the sources of rovodivur/CMakeLists.txt")
+    endif()
+endforeach()
+
+# The shared pieces stand on the C++ standard library and on each other alone.
+file(GLOB shared_files RELATIVE ${shared} ${shared}/*.h)
+foreach(file ${shared_files})
+    file(STRINGS ${shared}/${file} lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "<([^>]+)>" AND NOT CMAKE_MATCH_1 IN_LIST standard_headers)
+            list(APPEND faults "shared/${file}: <${CMAKE_MATCH_1}> is not the C++ standard library")
+        elseif(line MATCHES "\"([^\"]+)\"" AND NOT EXISTS ${shared}/${CMAKE_MATCH_1})
+            list(APPEND faults "shared/${file}: \"${CMAKE_MATCH_1}\" is not a shared piece")
+        endif()
+    endforeach()
+endforeach()
+
+# The clients of the public API: each quoted include names a file of the client's own folder,
+# a public header, a shared piece or, for the tool and the Python module, a header of the
+# model. Nothing of rovodivur/src.
+set(client_dirs model tools/rovodivur python/module)
+set(client_uses_model_model OFF)
+set(client_uses_model_tools/rovodivur ON)
+set(client_uses_model_python/module ON)
+set(client_count 0)
+foreach(client ${client_dirs})
+    file(GLOB_RECURSE client_files RELATIVE ${REPO_DIR}/${client}
+         ${REPO_DIR}/${client}/*.h ${REPO_DIR}/${client}/*.cpp)
+    list(SORT client_files)
+    foreach(file ${client_files})
+        math(EXPR client_count "${client_count} + 1")
+        get_filename_component(file_dir ${REPO_DIR}/${client}/${file} DIRECTORY)
+        file(STRINGS ${REPO_DIR}/${client}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        foreach(line IN LISTS lines)
+            string(REGEX MATCH "\"([^\"]+)\"" _ "${line}")
+            set(header ${CMAKE_MATCH_1})
+            if(EXISTS ${file_dir}/${header} OR EXISTS ${REPO_DIR}/${client}/${header}
+               OR EXISTS ${SOURCE_DIR}/include/${header} OR EXISTS ${shared}/${header}
+               OR (client_uses_model_${client} AND EXISTS ${REPO_DIR}/model/${header}))
+                continue()
+            endif()
+            list(APPEND faults "${client}/${file}: \"${header}\" is not for a client of the public API")
+        endforeach()
     endforeach()
 endforeach()
 
@@ -68,4 +130,4 @@ if(faults)
     message(FATAL_ERROR "includes against the floors:\n${text}")
 endif()
 list(LENGTH files count)
-message(STATUS "layering: ${count} files keep the floors")
+message(STATUS "layering: ${count} files keep the floors, ${client_count} client files the public API")

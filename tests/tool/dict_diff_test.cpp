@@ -1,4 +1,4 @@
-// rovodivur dict diff on the sample pairs of tests/dict_diff/pairs: the table, the JSON
+// rovodivur dict diff on the sample pairs of tests/model/pairs: the table, the JSON
 // document and the exit statuses a CI job tests (0 nothing breaks the wire forms asked for,
 // 3 something does, 1 refused input, 2 usage).
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kPairs = "tests/dict_diff/pairs/";
+const std::string kPairs = "tests/model/pairs/";
 const std::string kBase = kPairs + "base.xml";
 
 TEST(DictDiff, TableGroupsBreakingSafeDisplay) {

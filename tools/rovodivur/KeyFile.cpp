@@ -1,10 +1,10 @@
 #include "KeyFile.h"
 
 #include "FieldKey.h"
+#include "FieldKeyText.h"
 #include "Files.h"
 #include "ToolError.h"
-#include "frame/FieldKeyText.h"
-#include "util/Wipe.h"
+#include "Wipe.h"
 
 namespace tool {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "Wipe.h"
 #include "util/ByteOrder.h"
-#include "util/Wipe.h"
 
 namespace rovodivur {
 

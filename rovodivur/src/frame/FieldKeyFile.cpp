@@ -2,12 +2,12 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "FieldKeyText.h"
 #include "ROVodiVurFrame.h"
+#include "Wipe.h"
 #include "frame/FieldKey.h"
-#include "frame/FieldKeyText.h"
 #include "platform/KeyFile.h"
 #include "platform/Platform.h"
-#include "util/Wipe.h"
 
 namespace rovodivur {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../GuardedCall.h"
+#include "GuardedCall.h"
 #include "codecs/Base64.h"
 #include "codecs/BlowFish.h"
 

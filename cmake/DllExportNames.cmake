@@ -1,0 +1,23 @@
+# rovodivur_dll_export_names(OBJDUMP DLL OUT_VAR) sets OUT_VAR to the names of the export name
+# table of a DLL, as objdump -p lists them: C functions undecorated, C++ members mangled.
+function(rovodivur_dll_export_names objdump dll out_var)
+    execute_process(COMMAND ${objdump} -p ${dll} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "${objdump} -p ${dll} failed")
+    endif()
+    # The name table: lines "\t[ ordinal] name" after its heading, up to the next blank line.
+    string(FIND "${dump}" "[Ordinal/Name Pointer] Table" start)
+    if(start LESS 0)
+        message(FATAL_ERROR "${dll}: no export name table")
+    endif()
+    string(SUBSTRING "${dump}" ${start} -1 table)
+    string(FIND "${table}" "\n\n" end)
+    string(SUBSTRING "${table}" 0 ${end} table)
+    string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" entries "${table}")
+    set(names)
+    foreach(entry ${entries})
+        string(REGEX REPLACE "^\\[ *[0-9]+\\] " "" name "${entry}")
+        list(APPEND names "${name}")
+    endforeach()
+    set(${out_var} "${names}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,133 @@
+// Helpers of the IX package tests: the dictionary of the worked examples, a package class
+// that opens the protected operations, and a dictionary with remap rules. Field records and
+// the recorder of message boxes are those of the IX dictionary tests.
+#ifndef ROVODIVUR_TESTS_IX_IX_PKG_SUPPORT_H
+#define ROVODIVUR_TESTS_IX_IX_PKG_SUPPORT_H
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ix_test_support.h"
+#include "ROVodiVur.h"
+
+namespace ixpkg {
+
+constexpr unsigned long kCurrentLine = static_cast<unsigned long>(-1);
+
+// A global field record with a cache flag.
+inline tagFIELDINFO Field(unsigned short wID, const char* pszDesc, unsigned char cType = 0,
+                          unsigned char cAlign = 0, unsigned short wWidth = 8,
+                          unsigned char cCache = 0) {
+    tagFIELDINFO f = ixtest::Field(wID, "", 0, cType, cAlign, wWidth);
+    std::memcpy(f.m_szDesc, pszDesc, strnlen(pszDesc, sizeof(f.m_szDesc) - 1));
+    f.m_cCache = cCache;
+    return f;
+}
+
+// A dictionary that also takes remap rules, as a loaded mapper would hold them.
+class RemapDict : public CIXDict {
+public:
+    void AddRule(unsigned short wStructID, std::vector<unsigned short> order,
+                 unsigned char cHideOther = 0) {
+        tagIXREMAPSTRUCT rule = {wStructID,
+                                 static_cast<unsigned int>(m_awOrderFieldIDs.GetCount()),
+                                 static_cast<unsigned int>(order.size()),
+                                 static_cast<unsigned int>(m_aExtensibleFields.GetCount()),
+                                 0,
+                                 cHideOther};
+        m_aRemapStructs.Append(rule);
+        for (unsigned short w : order) m_awOrderFieldIDs.Append(w);
+        m_bMapperActive = 1;
+    }
+};
+
+// The dictionary of the worked examples: global fields 101 ("Code", type 1, align 0, width 6)
+// and 102 ("Name", type 0, align 0, width 8); structures 4200 and 4201 with both, and 4202
+// and 4203 with 101, 102 and 103 (103 a cache field).
+inline void FillExampleDict(CIXDict& dict) {
+    const tagFIELDINFO fields[] = {Field(101, "Code", 1, 0, 6), Field(102, "Name", 0, 0, 8),
+                                   Field(103, "Acct", 0, 0, 10, 1)};
+    dict.RegisterFieldInfos(fields, 3, 0);
+    tagFIELDREF two[] = {{0, 101, 0}, {0, 102, 0}};
+    dict.RegisterStructAndFields(4200, two, 2, 0);
+    dict.RegisterStructAndFields(4201, two, 2, 0);
+    tagFIELDREF three[] = {{0, 101, 0}, {0, 102, 0}, {0, 103, 0}};
+    dict.RegisterStructAndFields(4202, three, 3, 0);
+    dict.RegisterStructAndFields(4203, three, 3, 0);
+}
+
+// Opens the protected operations of the package to the tests.
+class Package : public CIXCommon {
+public:
+    using CIXCommon::AddEOLTag;
+    using CIXCommon::AddFieldDynamic;
+    using CIXCommon::AddFieldTag;
+    using CIXCommon::AddVerTag;
+    using CIXCommon::AttachAreaLen;
+    using CIXCommon::AttachDataLen;
+    using CIXCommon::CIXCommon;
+    using CIXCommon::ConvertIXCommonCodePage;
+    using CIXCommon::ExtIndex2PhyIndex;
+    using CIXCommon::FindExtIndexByID;
+    using CIXCommon::FindExtIndexByKey;
+    using CIXCommon::FindFieldByPhyIndex;
+    using CIXCommon::GetItemRawBinaryValueByPhyIndex;
+    using CIXCommon::GetItemRawTextValueByPhyIndex;
+    using CIXCommon::HardCalcLineCount;
+    using CIXCommon::HardLineAddress;
+    using CIXCommon::HardLineLength;
+    using CIXCommon::HardLineNoOfContent;
+    using CIXCommon::HardLineNoOfFieldTag;
+    using CIXCommon::HardLineNoOfSummary;
+    using CIXCommon::HardLineOffset;
+    using CIXCommon::HardSeekTo;
+    using CIXCommon::HardSeekToNext;
+    using CIXCommon::InitLineStruct;
+    using CIXCommon::InsertToBuffer;
+    using CIXCommon::IsDictFullySupport;
+    using CIXCommon::OffsetOfEndOfContent;
+    using CIXCommon::ReplaceToBuffer;
+    using CIXCommon::TruncateOnError;
+
+    unsigned long LineOffset() const { return m_dwLineOffset; }
+    unsigned short PhyIndexOf(unsigned short e) const { return m_wPhyIdxs[e]; }
+    unsigned short ExtIndexOf(unsigned short p) const { return m_wExtIdxs[p]; }
+    unsigned int KeyPoolUsed() const { return m_dwKeyPoolUsed; }
+    long FieldInfoCount() const { return m_aFieldInfos.GetCount(); }
+    int Created() const { return m_bCreated; }
+    int HasAttachArea() const { return m_bHasAttachArea; }
+    void SetFatal(unsigned int dw) { m_dwFatalError = dw; }
+
+    // Finishes a tagged request the way the end-of-record writer does: the version tag, then
+    // the field tag right after it.
+    int FinishRequest() { return AddVerTag() && AddFieldTag(HardLineOffset(1)); }
+    // Finishes a tagged answer with the given summary line (CR LF added) above the field tag.
+    int FinishAnswer(const std::string& summary) {
+        if (!AddVerTag() || !AddFieldTag(HardLineOffset(1))) return 0;
+        std::string line = summary + "\r\n";
+        return InsertToBuffer(HardLineOffset(1), reinterpret_cast<unsigned char*>(&line[0]),
+                              line.size());
+    }
+    std::string Text() const {
+        return GetBuffer()
+                   ? std::string(reinterpret_cast<const char*>(GetBuffer()), GetUsedBufferLen() - 1)
+                   : std::string();
+    }
+};
+
+// A caller's package buffer holding a received text and its NUL.
+struct Received {
+    explicit Received(const std::string& text, std::size_t extra = 0)
+        : bytes(text.begin(), text.end()) {
+        bytes.push_back(0);
+        bytes.resize(bytes.size() + extra, 0);
+    }
+    unsigned char* data() { return bytes.data(); }
+    unsigned long used() const { return static_cast<unsigned long>(bytes.size()); }
+    std::vector<unsigned char> bytes;
+};
+
+}  // namespace ixpkg
+
+#endif  // ROVODIVUR_TESTS_IX_IX_PKG_SUPPORT_H
