@@ -20,8 +20,8 @@
  * ROVodiVurLastError gives the text of the last failure on a handle and the byte offset where
  * one applies; calls refused before a handle was known (a null or wrong handle, a creation,
  * the codecs) record their failure for the calling thread instead (ask with a null handle).
- * Calls that only read a dictionary (the lookups) leave its last error alone: their status
- * says everything, and they may run on several threads at once.
+ * Calls that only read a dictionary (lookups, saving an image) record their failures for the
+ * calling thread, not on the dictionary, since several threads may read it at once.
  *
  * Buffers. Every buffer comes with its size in bytes. An output text goes into a caller
  * buffer with a NUL: when it does not fit, the call returns ROVODIVUR_E_BUFFER_TOO_SMALL,
@@ -309,8 +309,9 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurCookiesText(const ROVodiVurCookies* hC
  * Results follow the class: a refused write returns ROVODIVUR_E_FAILED; once a fatal error is
  * recorded every later write returns ROVODIVUR_E_FATAL until the message is bound again or
  * reset; ROVodiVurMsgErrors gives the fatal and common codes. Values are at most 65535 bytes.
- * Reads address the current line (line 1 after binding received bytes; line 0 is the return
- * line of an answer). */
+ * Reads address the current line: line 1 after binding received bytes, the first content
+ * line of an answer (line 0 is its return line); a request has no return line, and its
+ * reader moves to line 0 first (ROVodiVurMsgMoveToLine). */
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgCreate(ROVodiVurDict* hDict, ROVodiVurCache* hCache,
                                                     ROVodiVurMsg** ppMsg);
@@ -395,7 +396,7 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgReturn(const ROVodiVurMsg* hMsg, in
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgReturnText(const ROVodiVurMsg* hMsg, int nWhich,
                                                         char* pszBuf, size_t nSize,
                                                         size_t* pnNeeded);
-/* Lines of the text, return line included. */
+/* The lines after line 0 (of an answer: its content lines). */
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgLineCount(const ROVodiVurMsg* hMsg,
                                                        size_t* pnCount);
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgMoveToLine(ROVodiVurMsg* hMsg, size_t nLine);

@@ -90,9 +90,10 @@ extern "C" {
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurEscapeEncode(const void* pSrc, size_t nSrcLen,
                                                        char* pszDst, size_t nDstSize,
                                                        size_t* pnNeeded) {
-    const int s = CheckSource(__func__, pSrc, nSrcLen);
+    const char* const pszFunc = __func__;
+    const int s = CheckSource(pszFunc, pSrc, nSrcLen);
     if (s != ROVODIVUR_OK) return s;
-    return RunCodec(__func__, 2 * nSrcLen + 1, true, pszDst, nDstSize, pnNeeded,
+    return RunCodec(pszFunc, 2 * nSrcLen + 1, true, pszDst, nDstSize, pnNeeded,
                     [&](char* pArea, std::size_t nArea) -> long {
                         return EscapeEncode(pSrc, static_cast<unsigned long>(nSrcLen), pArea,
                                             static_cast<int>(nArea));
@@ -102,9 +103,10 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurEscapeEncode(const void* pSrc, size_t 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurEscapeDecode(const char* pSrc, size_t nSrcLen,
                                                        void* pDst, size_t nDstSize,
                                                        size_t* pnLen) {
-    const int s = CheckSource(__func__, pSrc, nSrcLen);
+    const char* const pszFunc = __func__;
+    const int s = CheckSource(pszFunc, pSrc, nSrcLen);
     if (s != ROVODIVUR_OK) return s;
-    return RunCodec(__func__, nSrcLen, false, pDst, nDstSize, pnLen,
+    return RunCodec(pszFunc, nSrcLen, false, pDst, nDstSize, pnLen,
                     [&](char* pArea, std::size_t nArea) -> long {
                         if (nSrcLen == 0) return 0;
                         return EscapeDecode(pSrc, static_cast<int>(nSrcLen), pArea,
@@ -114,12 +116,13 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurEscapeDecode(const char* pSrc, size_t 
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVur4XEncode(const char* pszSrc, char* pszDst,
                                                    size_t nDstSize, size_t* pnNeeded) {
-    const int s = CheckTextSource(__func__, pszSrc);
+    const char* const pszFunc = __func__;
+    const int s = CheckTextSource(pszFunc, pszSrc);
     if (s != ROVODIVUR_OK) return s;
     const std::size_t nWorst = 3 * std::strlen(pszSrc) + 1;
     if (nWorst > kCapiMaxValue)
-        return CapiFail(CapiThreadError(), ROVODIVUR_E_ARGUMENT, __func__, "source too long");
-    return RunCodec(__func__, nWorst, true, pszDst, nDstSize, pnNeeded,
+        return CapiFail(CapiThreadError(), ROVODIVUR_E_ARGUMENT, pszFunc, "source too long");
+    return RunCodec(pszFunc, nWorst, true, pszDst, nDstSize, pnNeeded,
                     [&](char* pArea, std::size_t nArea) -> long {
                         Encode4X(pszSrc, pArea, static_cast<unsigned short>(nArea));
                         return static_cast<long>(std::strlen(pArea));
@@ -128,12 +131,13 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVur4XEncode(const char* pszSrc, char* psz
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVur4XDecode(const char* pszSrc, char* pszDst,
                                                    size_t nDstSize, size_t* pnNeeded) {
-    const int s = CheckTextSource(__func__, pszSrc);
+    const char* const pszFunc = __func__;
+    const int s = CheckTextSource(pszFunc, pszSrc);
     if (s != ROVODIVUR_OK) return s;
     const std::size_t nWorst = std::strlen(pszSrc) / 3 + 1;
     if (nWorst > kCapiMaxValue)
-        return CapiFail(CapiThreadError(), ROVODIVUR_E_ARGUMENT, __func__, "source too long");
-    return RunCodec(__func__, nWorst, true, pszDst, nDstSize, pnNeeded,
+        return CapiFail(CapiThreadError(), ROVODIVUR_E_ARGUMENT, pszFunc, "source too long");
+    return RunCodec(pszFunc, nWorst, true, pszDst, nDstSize, pnNeeded,
                     [&](char* pArea, std::size_t nArea) -> long {
                         Decode4X(pszSrc, pArea, static_cast<unsigned short>(nArea));
                         return static_cast<long>(std::strlen(pArea));
@@ -143,9 +147,10 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVur4XDecode(const char* pszSrc, char* psz
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurBase64Encode(const void* pSrc, size_t nSrcLen,
                                                        char* pszDst, size_t nDstSize,
                                                        size_t* pnNeeded) {
-    const int s = CheckSource(__func__, pSrc, nSrcLen);
+    const char* const pszFunc = __func__;
+    const int s = CheckSource(pszFunc, pSrc, nSrcLen);
     if (s != ROVODIVUR_OK) return s;
-    return RunCodec(__func__, 4 * ((nSrcLen + 2) / 3) + 1, true, pszDst, nDstSize, pnNeeded,
+    return RunCodec(pszFunc, 4 * ((nSrcLen + 2) / 3) + 1, true, pszDst, nDstSize, pnNeeded,
                     [&](char* pArea, std::size_t nArea) -> long {
                         return Base64Encode(pSrc, static_cast<unsigned long>(nSrcLen), pArea,
                                             static_cast<int>(nArea));
@@ -155,9 +160,10 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurBase64Encode(const void* pSrc, size_t 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurBase64Decode(const char* pSrc, size_t nSrcLen,
                                                        void* pDst, size_t nDstSize,
                                                        size_t* pnLen) {
-    const int s = CheckSource(__func__, pSrc, nSrcLen);
+    const char* const pszFunc = __func__;
+    const int s = CheckSource(pszFunc, pSrc, nSrcLen);
     if (s != ROVODIVUR_OK) return s;
-    return RunCodec(__func__, 3 * ((nSrcLen + 3) / 4), false, pDst, nDstSize, pnLen,
+    return RunCodec(pszFunc, 3 * ((nSrcLen + 3) / 4), false, pDst, nDstSize, pnLen,
                     [&](char* pArea, std::size_t nArea) -> long {
                         if (nSrcLen == 0) return 0;
                         return Base64Decode(pSrc, static_cast<int>(nSrcLen), pArea,

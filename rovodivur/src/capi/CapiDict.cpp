@@ -27,7 +27,8 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurDictLoadXml(ROVodiVurDict* hDict, cons
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurDictLoadImage(ROVodiVurDict* hDict, const void* pImage,
                                                         size_t nLen, size_t* pnUsed) {
-    return CapiDictLoadImage(hDict, __func__, pImage, nLen, pnUsed,
+    const char* const pszFunc = __func__;
+    return CapiDictLoadImage(hDict, pszFunc, pImage, nLen, pnUsed,
                              [](CKzDict2& dict, void* p, unsigned long dwLen, unsigned long& dwUsed) {
                                  return dict.ImportCommonAndGetUsed(p, dwLen, dwUsed);
                              });
@@ -35,7 +36,8 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurDictLoadImage(ROVodiVurDict* hDict, co
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurDictSaveImage(const ROVodiVurDict* hDict, void* pBuf,
                                                         size_t nSize, size_t* pnNeeded) {
-    return CapiDictSaveImage(hDict, __func__, pBuf, nSize, pnNeeded,
+    const char* const pszFunc = __func__;
+    return CapiDictSaveImage(hDict, pszFunc, pBuf, nSize, pnNeeded,
                              [](const CKzDict2& dict, void* p, unsigned long dwSize,
                                 unsigned long& dwUsed) {
                                  return dict.ExportCommonAndGetUsed(p, dwSize, dwUsed);
@@ -44,7 +46,8 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurDictSaveImage(const ROVodiVurDict* hDi
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurDictLoadMapper(ROVodiVurDict* hDict,
                                                          const char* pszPath, int bEnable) {
-    return CapiDictLoadMapper(hDict, __func__, [&](CKzDict2& dict) {
+    const char* const pszFunc = __func__;
+    return CapiDictLoadMapper(hDict, pszFunc, [&](CKzDict2& dict) {
         return dict.LoadFieldsMapper(pszPath, bEnable);
     });
 }
@@ -67,20 +70,23 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurDictCodePages(const ROVodiVurDict* hDi
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurDictFieldInfo(const ROVodiVurDict* hDict,
                                                         uint16_t wFieldID,
                                                         ROVodiVurFieldInfo* pInfo) {
-    return CapiDictFieldInfo(hDict, __func__, pInfo,
+    const char* const pszFunc = __func__;
+    return CapiDictFieldInfo(hDict, pszFunc, pInfo,
                              [&](const CKzDict2& dict) { return dict.GetFieldInfo(wFieldID); });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurDictStructCount(const ROVodiVurDict* hDict,
                                                           size_t* pnCount) {
-    return CapiDictStructCount(hDict, __func__, pnCount,
+    const char* const pszFunc = __func__;
+    return CapiDictStructCount(hDict, pszFunc, pnCount,
                                [](const CKzDict2& dict) { return dict.GetStructNum(); });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurDictStructIDAt(const ROVodiVurDict* hDict,
                                                          size_t nIndex, uint16_t* pwStructID) {
+    const char* const pszFunc = __func__;
     return CapiDictStructIDAt(
-        hDict, __func__, nIndex, pwStructID, [](const CKzDict2& dict) { return dict.GetStructNum(); },
+        hDict, pszFunc, nIndex, pwStructID, [](const CKzDict2& dict) { return dict.GetStructNum(); },
         [](const CKzDict2& dict, std::size_t n) {
             return dict.GetStructID(static_cast<unsigned short>(n));
         });
@@ -90,12 +96,13 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurDictStructFields(const ROVodiVurDict* 
                                                            uint16_t wStructID,
                                                            uint16_t* pwFieldIDs, size_t nMax,
                                                            size_t* pnCount) {
+    const char* const pszFunc = __func__;
     CapiSetSize(pnCount, 0);
-    return CapiDictLookup(hDict, __func__, [&](const CKzDict2& dict, CapiError& error) {
+    return CapiDictLookup(hDict, pszFunc, [&](const CKzDict2& dict, CapiError& error) {
         const tagKZSTRUCT_INFO* p = dict.GetStructInfo(wStructID);
-        if (!p) return CapiFail(error, ROVODIVUR_E_NOT_FOUND, __func__, "no such structure");
+        if (!p) return CapiFail(error, ROVODIVUR_E_NOT_FOUND, pszFunc, "no such structure");
         const unsigned short* pIDs = p->m_pwFieldIDs;
-        return CapiPutList(error, __func__, pIDs, pIDs ? p->m_wFieldNum : 0, pwFieldIDs, nMax,
+        return CapiPutList(error, pszFunc, pIDs, pIDs ? p->m_wFieldNum : 0, pwFieldIDs, nMax,
                            pnCount);
     });
 }

@@ -28,7 +28,8 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurIXDictLoadXml(ROVodiVurIXDict* hDict, 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurIXDictLoadImage(ROVodiVurIXDict* hDict,
                                                           const void* pImage, size_t nLen,
                                                           int bNoFormatWord, size_t* pnUsed) {
-    return CapiDictLoadImage(hDict, __func__, pImage, nLen, pnUsed,
+    const char* const pszFunc = __func__;
+    return CapiDictLoadImage(hDict, pszFunc, pImage, nLen, pnUsed,
                              [&](CIXDict& dict, void* p, unsigned long dwLen, unsigned long& dwUsed) {
                                  return dict.ImportFromBuf(p, dwLen, bNoFormatWord, 0, dwUsed);
                              });
@@ -37,7 +38,8 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurIXDictLoadImage(ROVodiVurIXDict* hDict
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurIXDictSaveImage(const ROVodiVurIXDict* hDict,
                                                           uint16_t wFormat, void* pBuf,
                                                           size_t nSize, size_t* pnNeeded) {
-    return CapiDictSaveImage(hDict, __func__, pBuf, nSize, pnNeeded,
+    const char* const pszFunc = __func__;
+    return CapiDictSaveImage(hDict, pszFunc, pBuf, nSize, pnNeeded,
                              [&](const CIXDict& dict, void* p, unsigned long dwSize,
                                  unsigned long& dwUsed) {
                                  return dict.ExportToBuf(p, dwSize, wFormat, 0, dwUsed);
@@ -46,7 +48,8 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurIXDictSaveImage(const ROVodiVurIXDict*
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurIXDictLoadMapper(ROVodiVurIXDict* hDict,
                                                            const char* pszPath, int bActivate) {
-    return CapiDictLoadMapper(hDict, __func__,
+    const char* const pszFunc = __func__;
+    return CapiDictLoadMapper(hDict, pszFunc,
                               [&](CIXDict& dict) { return dict.LoadMapper(pszPath, bActivate); });
 }
 
@@ -58,7 +61,8 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurIXDictVersion(const ROVodiVurIXDict* h
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurIXDictFormat(const ROVodiVurIXDict* hDict,
                                                        uint16_t* pwFormat, uint16_t* pwCoreVer) {
-    return CapiDictLookup(hDict, __func__, [&](const CIXDict& dict, CapiError&) {
+    const char* const pszFunc = __func__;
+    return CapiDictLookup(hDict, pszFunc, [&](const CIXDict& dict, CapiError&) {
         if (pwFormat) *pwFormat = dict.GetDictFormat();
         if (pwCoreVer) *pwCoreVer = dict.GetIXCoreVer();
         return ROVODIVUR_OK;
@@ -79,21 +83,24 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurIXDictFieldInfo(const ROVodiVurIXDict*
                                                           uint16_t wStructID, uint16_t wFieldID,
                                                           int bUseMapper,
                                                           ROVodiVurFieldInfo* pInfo) {
-    return CapiDictFieldInfo(hDict, __func__, pInfo, [&](const CIXDict& dict) {
+    const char* const pszFunc = __func__;
+    return CapiDictFieldInfo(hDict, pszFunc, pInfo, [&](const CIXDict& dict) {
         return dict.GetFieldInfoWithMap(wStructID, wFieldID, bUseMapper);
     });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurIXDictStructCount(const ROVodiVurIXDict* hDict,
                                                             size_t* pnCount) {
-    return CapiDictStructCount(hDict, __func__, pnCount,
+    const char* const pszFunc = __func__;
+    return CapiDictStructCount(hDict, pszFunc, pnCount,
                                [](const CIXDict& dict) { return dict.GetBuildinStructNum(); });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurIXDictStructIDAt(const ROVodiVurIXDict* hDict,
                                                            size_t nIndex, uint16_t* pwStructID) {
+    const char* const pszFunc = __func__;
     return CapiDictStructIDAt(
-        hDict, __func__, nIndex, pwStructID,
+        hDict, pszFunc, nIndex, pwStructID,
         [](const CIXDict& dict) { return dict.GetBuildinStructNum(); },
         [](const CIXDict& dict, std::size_t n) {
             return dict.GetBuildinStructID(static_cast<long>(n));
@@ -104,18 +111,19 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurIXDictStructFields(const ROVodiVurIXDi
                                                              uint16_t wStructID, int bUseMapper,
                                                              ROVodiVurFieldRef* pRefs,
                                                              size_t nMax, size_t* pnCount) {
+    const char* const pszFunc = __func__;
     CapiSetSize(pnCount, 0);
-    return CapiDictLookup(hDict, __func__, [&](const CIXDict& dict, CapiError& error) {
+    return CapiDictLookup(hDict, pszFunc, [&](const CIXDict& dict, CapiError& error) {
         tagFIELDREF aRefs[IX_MAX_FIELDS];
         unsigned short awIdxs[IX_MAX_FIELDS];
         unsigned short wNum = 0;
         if (!dict.GetStructInfoWithMap(wStructID, IX_MAX_FIELDS, aRefs, awIdxs, wNum, bUseMapper))
-            return CapiFail(error, ROVODIVUR_E_NOT_FOUND, __func__, "no such structure");
+            return CapiFail(error, ROVODIVUR_E_NOT_FOUND, pszFunc, "no such structure");
         const unsigned short wCount = wNum < IX_MAX_FIELDS ? wNum : IX_MAX_FIELDS;
         ROVodiVurFieldRef aOut[IX_MAX_FIELDS];
         for (unsigned short i = 0; i < wCount; ++i)
             aOut[i] = {aRefs[i].m_wStructID, aRefs[i].m_wFieldID, aRefs[i].m_wAliasID};
-        return CapiPutList(error, __func__, aOut, wCount, pRefs, nMax, pnCount);
+        return CapiPutList(error, pszFunc, aOut, wCount, pRefs, nMax, pnCount);
     });
 }
 

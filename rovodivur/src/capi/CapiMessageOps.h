@@ -79,7 +79,7 @@ template <class H, class Create>
 int CapiBindWrite(H* h, const char* pszFunc, void* pBuf, std::size_t nSize, Create create) {
     const int s = CapiCheck(h, H::kKind, pszFunc);
     if (s != ROVODIVUR_OK) return s;
-    if (!CapiRegionOK(pBuf, nSize) || !CapiFitsULong(nSize) ||
+    if ((pBuf && !CapiRegionOK(pBuf, nSize)) || !CapiFitsULong(nSize) ||
         (!pBuf && nSize > kCapiMaxBufferSize))
         return CapiFail(h->m_error, ROVODIVUR_E_ARGUMENT, pszFunc, "buffer size out of range");
     return CapiGuard(h->m_error, pszFunc, [&] {

@@ -62,7 +62,8 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgDestroy(ROVodiVurMsg* hMsg) {
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgWrite(ROVodiVurMsg* hMsg, uint16_t wStructID,
                                                    void* pBuf, size_t nSize) {
-    return CapiBindWrite(hMsg, __func__, pBuf, nSize,
+    const char* const pszFunc = __func__;
+    return CapiBindWrite(hMsg, pszFunc, pBuf, nSize,
                          [&](CZuVezaon& msg, unsigned char* p, unsigned long dwSize) {
                              if (msg.CreateStruct(wStructID, p, dwSize) != 0) return false;
                              msg.InitBuffer();
@@ -72,7 +73,8 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgWrite(ROVodiVurMsg* hMsg, uint16_t 
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgRead(ROVodiVurMsg* hMsg, uint16_t wStructID,
                                                   const void* pBytes, size_t nLen) {
-    return CapiBindRead(hMsg, __func__, pBytes, nLen, true,
+    const char* const pszFunc = __func__;
+    return CapiBindRead(hMsg, pszFunc, pBytes, nLen, true,
                         [&](CZuVezaon& msg, unsigned char* p, unsigned long dwLen) {
                             return msg.CreateStructToRead(wStructID, p, dwLen) == 0;
                         });
@@ -80,14 +82,16 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgRead(ROVodiVurMsg* hMsg, uint16_t w
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgReadInPlace(ROVodiVurMsg* hMsg, uint16_t wStructID,
                                                          void* pBytes, size_t nLen) {
-    return CapiBindRead(hMsg, __func__, pBytes, nLen, false,
+    const char* const pszFunc = __func__;
+    return CapiBindRead(hMsg, pszFunc, pBytes, nLen, false,
                         [&](CZuVezaon& msg, unsigned char* p, unsigned long dwLen) {
                             return msg.CreateStructToRead(wStructID, p, dwLen) == 0;
                         });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgReset(ROVodiVurMsg* hMsg) {
-    return CapiQuery(hMsg, __func__, [&](CZuVezaon& msg) {
+    const char* const pszFunc = __func__;
+    return CapiQuery(hMsg, pszFunc, [&](CZuVezaon& msg) {
         msg.InitBuffer();
         return ROVODIVUR_OK;
     });
@@ -105,8 +109,9 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgBytes(const ROVodiVurMsg* hMsg,
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgFieldCount(const ROVodiVurMsg* hMsg,
                                                         size_t* pnCount) {
-    return CapiQuery(hMsg, __func__, [&](const CZuVezaon& msg) {
-        if (!pnCount) return CapiFail(hMsg->m_error, ROVODIVUR_E_NULL, __func__, "null output");
+    const char* const pszFunc = __func__;
+    return CapiQuery(hMsg, pszFunc, [&](const CZuVezaon& msg) {
+        if (!pnCount) return CapiFail(hMsg->m_error, ROVODIVUR_E_NULL, pszFunc, "null output");
         *pnCount = FieldCount(msg);
         return ROVODIVUR_OK;
     });
@@ -114,10 +119,11 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgFieldCount(const ROVodiVurMsg* hMsg
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgFieldIDAt(const ROVodiVurMsg* hMsg, uint16_t nIndex,
                                                        uint16_t* pwFieldID) {
-    return CapiQuery(hMsg, __func__, [&](const CZuVezaon& msg) {
-        if (!pwFieldID) return CapiFail(hMsg->m_error, ROVODIVUR_E_NULL, __func__, "null output");
+    const char* const pszFunc = __func__;
+    return CapiQuery(hMsg, pszFunc, [&](const CZuVezaon& msg) {
+        if (!pwFieldID) return CapiFail(hMsg->m_error, ROVODIVUR_E_NULL, pszFunc, "null output");
         if (nIndex >= FieldCount(msg))
-            return CapiFail(hMsg->m_error, ROVODIVUR_E_NOT_FOUND, __func__, "index beyond the fields");
+            return CapiFail(hMsg->m_error, ROVODIVUR_E_NOT_FOUND, pszFunc, "index beyond the fields");
         *pwFieldID = msg.GetFieldIDAt(nIndex);
         return ROVODIVUR_OK;
     });
@@ -134,22 +140,25 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgAddBinary(ROVodiVurMsg* hMsg, const
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgAddLong(ROVodiVurMsg* hMsg, int64_t nValue) {
-    return CapiWriteNumber(hMsg, __func__, LongArg(nValue), [&](CZuVezaon& msg) {
+    const char* const pszFunc = __func__;
+    return CapiWriteNumber(hMsg, pszFunc, LongArg(nValue), [&](CZuVezaon& msg) {
         return msg.AddItemLongValue(static_cast<long>(nValue));
     });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgAddFlag(ROVodiVurMsg* hMsg, uint8_t cValue) {
-    return CapiWriteNumber(hMsg, __func__, CapiArg{},
+    const char* const pszFunc = __func__;
+    return CapiWriteNumber(hMsg, pszFunc, CapiArg{},
                            [&](CZuVezaon& msg) { return msg.AddItemFlagValue(cValue); });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgAddNested(ROVodiVurMsg* hMsg,
                                                        const ROVodiVurMsg* hInner) {
-    const int s = CapiCheck(hInner, kCapiMsg, __func__);
+    const char* const pszFunc = __func__;
+    const int s = CapiCheck(hInner, kCapiMsg, pszFunc);
     if (s != ROVODIVUR_OK) return s;
     return CapiWrite(
-        hMsg, __func__,
+        hMsg, pszFunc,
         CapiRequire(hInner != hMsg, ROVODIVUR_E_ARGUMENT, "a message cannot hold itself"),
         [&] {
             return CapiValueRoom(hInner->msg.GetMaxBufferLen()) +
@@ -173,27 +182,31 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgSetBinary(ROVodiVurMsg* hMsg, uint1
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgSetLong(ROVodiVurMsg* hMsg, uint16_t wFieldID,
                                                      int64_t nValue) {
-    return CapiWriteNumber(hMsg, __func__, LongArg(nValue), [&](CZuVezaon& msg) {
+    const char* const pszFunc = __func__;
+    return CapiWriteNumber(hMsg, pszFunc, LongArg(nValue), [&](CZuVezaon& msg) {
         return msg.SetItemLongValue(wFieldID, static_cast<long>(nValue));
     });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgSetFlag(ROVodiVurMsg* hMsg, uint16_t wFieldID,
                                                      uint8_t cValue) {
-    return CapiWriteNumber(hMsg, __func__, CapiArg{},
+    const char* const pszFunc = __func__;
+    return CapiWriteNumber(hMsg, pszFunc, CapiArg{},
                            [&](CZuVezaon& msg) { return msg.SetItemFlagValue(wFieldID, cValue); });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgEndLine(ROVodiVurMsg* hMsg) {
+    const char* const pszFunc = __func__;
     return CapiWrite(
-        hMsg, __func__, CapiArg{}, [&] { return CapiLineRoom(FieldCount(hMsg->msg)); },
+        hMsg, pszFunc, CapiArg{}, [&] { return CapiLineRoom(FieldCount(hMsg->msg)); },
         [&](CZuVezaon& msg) { return msg.AddLine(); });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgEndLineWithCache(ROVodiVurMsg* hMsg,
                                                               const void* pItems, size_t nLen) {
+    const char* const pszFunc = __func__;
     return CapiWrite(
-        hMsg, __func__,
+        hMsg, pszFunc,
         ItemListArg(pItems, nLen), [&] { return CacheFillRoom(hMsg, pItems, nLen); },
         [&](CZuVezaon& msg) {
             if (!pItems) return msg.FillCacheAndAddLine();
@@ -207,8 +220,9 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgSetReturn(ROVodiVurMsg* hMsg, int64
                                                        size_t nCookiesLen,
                                                        const char* pszNextPageId,
                                                        const void* pAttach, size_t nAttachLen) {
+    const char* const pszFunc = __func__;
     return CapiWrite(
-        hMsg, __func__,
+        hMsg, pszFunc,
         CapiReturnArg(nRetNo, nTotal, pszCookies, nCookiesLen, pAttach, nAttachLen),
         [&] { return CapiReturnRoom(pszErrmsg, nCookiesLen, pszNextPageId, nAttachLen); },
         [&](CZuVezaon& msg) {
@@ -228,10 +242,11 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgSetReturnCookies(ROVodiVurMsg* hMsg
                                                               int64_t nTotal,
                                                               const ROVodiVurCookies* hCookies,
                                                               const char* pszNextPageId) {
-    const int s = CapiCheck(hCookies, kCapiCookies, __func__);
+    const char* const pszFunc = __func__;
+    const int s = CapiCheck(hCookies, kCapiCookies, pszFunc);
     if (s != ROVODIVUR_OK) return s;
     return CapiWrite(
-        hMsg, __func__,
+        hMsg, pszFunc,
         CapiReturnArg(nRetNo, nTotal, nullptr, 0, nullptr, 0),
         [&] {
             return CapiReturnRoom(pszErrmsg, hCookies->cookies.GetCookiesLength(), pszNextPageId,
@@ -245,8 +260,9 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgSetReturnCookies(ROVodiVurMsg* hMsg
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgAttach(ROVodiVurMsg* hMsg, const void* pData,
                                                     size_t nLen) {
+    const char* const pszFunc = __func__;
     return CapiWrite(
-        hMsg, __func__,
+        hMsg, pszFunc,
         CapiFirst({CapiRequire(pData || !nLen, ROVODIVUR_E_NULL, "null attachment"),
                    CapiRequire(CapiRegionOK(pData, nLen) && CapiFitsULong(nLen),
                                ROVODIVUR_E_ARGUMENT, "attachment size out of range")}),
@@ -259,8 +275,9 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgAttach(ROVodiVurMsg* hMsg, const vo
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgFillCache(ROVodiVurMsg* hMsg, const void* pItems,
                                                        size_t nLen) {
+    const char* const pszFunc = __func__;
     return CapiWrite(
-        hMsg, __func__,
+        hMsg, pszFunc,
         ItemListArg(pItems, nLen), [&] { return CacheFillRoom(hMsg, pItems, nLen); },
         [&](CZuVezaon& msg) {
             if (!pItems) return msg.AutoFillCacheAndCookiesToReq();

@@ -66,7 +66,8 @@ extern "C" {
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgReturn(const ROVodiVurMsg* hMsg, int64_t* pnRetNo,
                                                     int64_t* pnTotal) {
-    return CapiQuery(hMsg, __func__, [&](const CZuVezaon& msg) {
+    const char* const pszFunc = __func__;
+    return CapiQuery(hMsg, pszFunc, [&](const CZuVezaon& msg) {
         if (pnRetNo) *pnRetNo = msg.GetReturnNo();
         if (pnTotal) *pnTotal = msg.GetTotalReturn();
         return ROVODIVUR_OK;
@@ -76,11 +77,12 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgReturn(const ROVodiVurMsg* hMsg, in
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgReturnText(const ROVodiVurMsg* hMsg, int nWhich,
                                                         char* pszBuf, size_t nSize,
                                                         size_t* pnNeeded) {
+    const char* const pszFunc = __func__;
     CapiSetSize(pnNeeded, 0);
-    if (CapiCheck(hMsg, kCapiMsg, __func__) == ROVODIVUR_OK &&
+    if (CapiCheck(hMsg, kCapiMsg, pszFunc) == ROVODIVUR_OK &&
         (nWhich < ROVODIVUR_RETURN_ERRMSG || nWhich > ROVODIVUR_RETURN_NEXTPAGE))
-        return CapiFail(hMsg->m_error, ROVODIVUR_E_ARGUMENT, __func__, "no such return text");
-    return CapiGetText(hMsg, __func__, pszBuf, nSize, pnNeeded, [&](char* p, unsigned short n) {
+        return CapiFail(hMsg->m_error, ROVODIVUR_E_ARGUMENT, pszFunc, "no such return text");
+    return CapiGetText(hMsg, pszFunc, pszBuf, nSize, pnNeeded, [&](char* p, unsigned short n) {
         const CZuVezaon& msg = hMsg->msg;
         switch (nWhich) {
             case ROVODIVUR_RETURN_ERRMSG: return msg.GetErrmsg(p, n) != nullptr;
@@ -92,8 +94,9 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgReturnText(const ROVodiVurMsg* hMsg
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgLineCount(const ROVodiVurMsg* hMsg,
                                                        size_t* pnCount) {
-    return CapiQuery(hMsg, __func__, [&](const CZuVezaon& msg) {
-        if (!pnCount) return CapiFail(hMsg->m_error, ROVODIVUR_E_NULL, __func__, "null output");
+    const char* const pszFunc = __func__;
+    return CapiQuery(hMsg, pszFunc, [&](const CZuVezaon& msg) {
+        if (!pnCount) return CapiFail(hMsg->m_error, ROVODIVUR_E_NULL, pszFunc, "null output");
         const long n = msg.GetLineCount();
         *pnCount = n > 0 ? static_cast<std::size_t>(n) : 0;
         return ROVODIVUR_OK;
@@ -101,17 +104,19 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgLineCount(const ROVodiVurMsg* hMsg,
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgMoveToLine(ROVodiVurMsg* hMsg, size_t nLine) {
-    return CapiQuery(hMsg, __func__, [&](CZuVezaon& msg) {
+    const char* const pszFunc = __func__;
+    return CapiQuery(hMsg, pszFunc, [&](CZuVezaon& msg) {
         if (nLine > 0xFFFF || !msg.MoveToLine(static_cast<unsigned short>(nLine)))
-            return CapiFail(hMsg->m_error, ROVODIVUR_E_NOT_FOUND, __func__, "no such line");
+            return CapiFail(hMsg->m_error, ROVODIVUR_E_NOT_FOUND, pszFunc, "no such line");
         return ROVODIVUR_OK;
     });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgMoveNext(ROVodiVurMsg* hMsg) {
-    return CapiQuery(hMsg, __func__, [&](CZuVezaon& msg) {
+    const char* const pszFunc = __func__;
+    return CapiQuery(hMsg, pszFunc, [&](CZuVezaon& msg) {
         if (!msg.MoveNext())
-            return CapiFail(hMsg->m_error, ROVODIVUR_E_NOT_FOUND, __func__, "no next line");
+            return CapiFail(hMsg->m_error, ROVODIVUR_E_NOT_FOUND, pszFunc, "no next line");
         return ROVODIVUR_OK;
     });
 }
@@ -143,39 +148,44 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgGetBinaryAt(const ROVodiVurMsg* hMs
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgGetLong(const ROVodiVurMsg* hMsg, uint16_t wFieldID,
                                                      int64_t* pnValue) {
-    return CapiGetValue(hMsg, __func__, pnValue,
+    const char* const pszFunc = __func__;
+    return CapiGetValue(hMsg, pszFunc, pnValue,
                         [&](const CZuVezaon& msg) { return msg.GetItemLongValueFromID(wFieldID); });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgGetLongAt(const ROVodiVurMsg* hMsg, uint16_t nIndex,
                                                        int64_t* pnValue) {
-    return CapiGetValue(hMsg, __func__, pnValue,
+    const char* const pszFunc = __func__;
+    return CapiGetValue(hMsg, pszFunc, pnValue,
                         [&](const CZuVezaon& msg) { return msg.GetItemLongValue(nIndex); });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgGetFlag(const ROVodiVurMsg* hMsg, uint16_t wFieldID,
                                                      uint8_t* pcValue) {
-    return CapiGetValue(hMsg, __func__, pcValue,
+    const char* const pszFunc = __func__;
+    return CapiGetValue(hMsg, pszFunc, pcValue,
                         [&](const CZuVezaon& msg) { return msg.GetItemFlagValueFromID(wFieldID); });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgGetFlagAt(const ROVodiVurMsg* hMsg, uint16_t nIndex,
                                                        uint8_t* pcValue) {
-    return CapiGetValue(hMsg, __func__, pcValue,
+    const char* const pszFunc = __func__;
+    return CapiGetValue(hMsg, pszFunc, pcValue,
                         [&](const CZuVezaon& msg) { return msg.GetItemFlagValue(nIndex); });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgReadNested(const ROVodiVurMsg* hMsg,
                                                         ROVodiVurMsg* hInner) {
-    int s = CapiCheckBound(hMsg, __func__);
-    if (s == ROVODIVUR_OK) s = CapiCheck(hInner, kCapiMsg, __func__);
+    const char* const pszFunc = __func__;
+    int s = CapiCheck(hInner, kCapiMsg, pszFunc);
+    if (s == ROVODIVUR_OK) s = CapiCheckBound(hMsg, pszFunc);
     if (s != ROVODIVUR_OK) return s;
     if (hInner == hMsg)
-        return CapiFail(hMsg->m_error, ROVODIVUR_E_ARGUMENT, __func__, "a message cannot read into itself");
-    return CapiGuard(hMsg->m_error, __func__, [&] {
+        return CapiFail(hMsg->m_error, ROVODIVUR_E_ARGUMENT, pszFunc, "a message cannot read into itself");
+    return CapiGuard(hMsg->m_error, pszFunc, [&] {
         hInner->Unbind();
         if (!hMsg->msg.GetItemZuVezaonValue(&hInner->msg))
-            return CapiFail(hMsg->m_error, ROVODIVUR_E_NOT_FOUND, __func__,
+            return CapiFail(hMsg->m_error, ROVODIVUR_E_NOT_FOUND, pszFunc,
                             "no nested message the inner dictionary accepts");
         hInner->buffer.SetBinding(CapiBinding::kNested);
         return ROVODIVUR_OK;
@@ -184,11 +194,12 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgReadNested(const ROVodiVurMsg* hMsg
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgAttachment(const ROVodiVurMsg* hMsg,
                                                         const void** ppData, size_t* pnLen) {
-    return CapiQuery(hMsg, __func__, [&](const CZuVezaon& msg) {
-        if (!ppData) return CapiFail(hMsg->m_error, ROVODIVUR_E_NULL, __func__, "null output");
+    const char* const pszFunc = __func__;
+    return CapiQuery(hMsg, pszFunc, [&](const CZuVezaon& msg) {
+        if (!ppData) return CapiFail(hMsg->m_error, ROVODIVUR_E_NULL, pszFunc, "null output");
         *ppData = msg.GetAttachPtr();
         CapiSetSize(pnLen, *ppData ? msg.GetAttachSize() : 0);
-        if (!*ppData) return CapiFail(hMsg->m_error, ROVODIVUR_E_NOT_FOUND, __func__, "no attachment");
+        if (!*ppData) return CapiFail(hMsg->m_error, ROVODIVUR_E_NOT_FOUND, pszFunc, "no attachment");
         return ROVODIVUR_OK;
     });
 }

@@ -113,7 +113,8 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgCacheBufferUsed(const ROVodiVurPkg*
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgNodeWrite(ROVodiVurPkg* hPkg, uint16_t wStructID,
                                                        void* pBuf, size_t nSize) {
-    return CapiBindWrite(hPkg, __func__, pBuf, nSize,
+    const char* const pszFunc = __func__;
+    return CapiBindWrite(hPkg, pszFunc, pBuf, nSize,
                          [&](CIXCommon& pkg, unsigned char* p, unsigned long dwSize) {
                              return Started(pkg, pkg.CreateStructToNodeWrite(wStructID, p, dwSize));
                          });
@@ -127,7 +128,8 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgHostRead(ROVodiVurPkg* hPkg, uint16
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgHostWrite(ROVodiVurPkg* hPkg, uint16_t wStructID,
                                                        void* pBuf, size_t nSize,
                                                        uint32_t dwPkgFormat, int bKeepStruct) {
-    return CapiBindWrite(hPkg, __func__, pBuf, nSize,
+    const char* const pszFunc = __func__;
+    return CapiBindWrite(hPkg, pszFunc, pBuf, nSize,
                          [&](CIXCommon& pkg, unsigned char* p, unsigned long dwSize) {
                              return Started(pkg, pkg.CreateStructToHostWrite(
                                                      wStructID, p, dwSize, dwPkgFormat, bKeepStruct));
@@ -142,37 +144,40 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgNodeRead(ROVodiVurPkg* hPkg, uint16
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgCreateAs(ROVodiVurPkg* hPkg, uint16_t wStructID,
                                                       uint32_t dwMode, uint32_t dwPkgFormat,
                                                       void* pBuf, size_t nUsed, size_t nSize) {
-    if (CapiCheck(hPkg, kCapiPkg, __func__) == ROVODIVUR_OK) {
+    const char* const pszFunc = __func__;
+    if (CapiCheck(hPkg, kCapiPkg, pszFunc) == ROVODIVUR_OK) {
         if (dwMode > ROVODIVUR_MODE_WRITE)
-            return CapiFail(hPkg->m_error, ROVODIVUR_E_ARGUMENT, __func__, "no such mode");
+            return CapiFail(hPkg->m_error, ROVODIVUR_E_ARGUMENT, pszFunc, "no such mode");
         if (nUsed > nSize)
-            return CapiFail(hPkg->m_error, ROVODIVUR_E_ARGUMENT, __func__, "used beyond the size");
+            return CapiFail(hPkg->m_error, ROVODIVUR_E_ARGUMENT, pszFunc, "used beyond the size");
         if (dwMode != ROVODIVUR_MODE_WRITE && !pBuf)
-            return CapiFail(hPkg->m_error, ROVODIVUR_E_NULL, __func__, "null buffer to read");
+            return CapiFail(hPkg->m_error, ROVODIVUR_E_NULL, pszFunc, "null buffer to read");
     }
     auto create = [&](CIXCommon& pkg, unsigned char* p, unsigned long dwSize) {
         const int bCreated = pkg.CreateStructAs(wStructID, p, static_cast<unsigned long>(nUsed),
                                                 dwSize, dwMode, dwPkgFormat);
         return dwMode == ROVODIVUR_MODE_WRITE ? Started(pkg, bCreated) : bCreated != 0;
     };
-    if (dwMode == ROVODIVUR_MODE_WRITE) return CapiBindWrite(hPkg, __func__, pBuf, nSize, create);
+    if (dwMode == ROVODIVUR_MODE_WRITE) return CapiBindWrite(hPkg, pszFunc, pBuf, nSize, create);
     // A reading package is created on the whole buffer and told what was received.
-    return CapiBindRead(hPkg, __func__, pBuf, nSize, false,
+    return CapiBindRead(hPkg, pszFunc, pBuf, nSize, false,
                         [&](CIXCommon& pkg, unsigned char* p, unsigned long dwSize) {
                             return create(pkg, p, dwSize);
                         });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgReset(ROVodiVurPkg* hPkg) {
-    return CapiQuery(hPkg, __func__, [&](CIXCommon& pkg) {
-        if (!pkg.InitBuffer()) return CapiResult(hPkg->m_error, __func__, hPkg->pkg, false);
+    const char* const pszFunc = __func__;
+    return CapiQuery(hPkg, pszFunc, [&](CIXCommon& pkg) {
+        if (!pkg.InitBuffer()) return CapiResult(hPkg->m_error, pszFunc, hPkg->pkg, false);
         return ROVODIVUR_OK;
     });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgFormat(const ROVodiVurPkg* hPkg,
                                                     uint32_t* pdwPkgFormat, uint32_t* pdwMode) {
-    return CapiQuery(hPkg, __func__, [&](const CIXCommon& pkg) {
+    const char* const pszFunc = __func__;
+    return CapiQuery(hPkg, pszFunc, [&](const CIXCommon& pkg) {
         if (pdwPkgFormat) *pdwPkgFormat = static_cast<uint32_t>(pkg.GetPkgFormat());
         if (pdwMode) *pdwMode = static_cast<uint32_t>(pkg.GetToDoMode());
         return ROVODIVUR_OK;
@@ -181,7 +186,8 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgFormat(const ROVodiVurPkg* hPkg,
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgModifyOptions(ROVodiVurPkg* hPkg, uint32_t dwOpts,
                                                            uint32_t dwMask) {
-    return CapiQuery(hPkg, __func__, [&](CIXCommon& pkg) {
+    const char* const pszFunc = __func__;
+    return CapiQuery(hPkg, pszFunc, [&](CIXCommon& pkg) {
         pkg.ModifyPkgOpt(dwOpts, dwMask);
         return ROVODIVUR_OK;
     });
@@ -199,20 +205,22 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgBytes(const ROVodiVurPkg* hPkg,
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgAddField(ROVodiVurPkg* hPkg, uint16_t wFieldID,
                                                       const char* pszKey, uint16_t wAliasID) {
+    const char* const pszFunc = __func__;
     return CapiWrite(
-        hPkg, __func__, CapiArg{}, [&] { return CapiLineRoom(CapiFieldCount(hPkg->pkg) + 1); },
+        hPkg, pszFunc, CapiArg{}, [&] { return CapiLineRoom(CapiFieldCount(hPkg->pkg) + 1); },
         [&](CIXCommon& pkg) { return pkg.AddField(wFieldID, pszKey, wAliasID); });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgAddFieldInfo(ROVodiVurPkg* hPkg,
                                                           const ROVodiVurFieldInfo* pInfo,
                                                           const char* pszKey, uint16_t wAliasID) {
+    const char* const pszFunc = __func__;
     const CapiArg arg = CapiFirst(
         {CapiRequire(pInfo != nullptr, ROVODIVUR_E_NULL, "null record"),
          CapiRequire(!pInfo || CapiFieldInfoSizeOK(pInfo), ROVODIVUR_E_ARGUMENT,
                      "record size below version 1")});
     return CapiWrite(
-        hPkg, __func__, arg, [&] { return CapiLineRoom(CapiFieldCount(hPkg->pkg) + 1); },
+        hPkg, pszFunc, arg, [&] { return CapiLineRoom(CapiFieldCount(hPkg->pkg) + 1); },
         [&](CIXCommon& pkg) {
             tagFIELDINFO info = CapiFromFieldInfo(*pInfo);
             return pkg.AddField(&info, pszKey, wAliasID);
@@ -221,8 +229,9 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgAddFieldInfo(ROVodiVurPkg* hPkg,
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgFieldCount(const ROVodiVurPkg* hPkg,
                                                         size_t* pnCount) {
-    return CapiQuery(hPkg, __func__, [&](const CIXCommon& pkg) {
-        if (!pnCount) return CapiFail(hPkg->m_error, ROVODIVUR_E_NULL, __func__, "null output");
+    const char* const pszFunc = __func__;
+    return CapiQuery(hPkg, pszFunc, [&](const CIXCommon& pkg) {
+        if (!pnCount) return CapiFail(hPkg->m_error, ROVODIVUR_E_NULL, pszFunc, "null output");
         *pnCount = CapiFieldCount(pkg);
         return ROVODIVUR_OK;
     });
@@ -231,9 +240,10 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgFieldCount(const ROVodiVurPkg* hPkg
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgFieldAt(const ROVodiVurPkg* hPkg, uint16_t nIndex,
                                                      uint16_t* pwFieldID, uint16_t* pwShownID,
                                                      const char** ppszKey) {
-    return CapiQuery(hPkg, __func__, [&](const CIXCommon& pkg) {
+    const char* const pszFunc = __func__;
+    return CapiQuery(hPkg, pszFunc, [&](const CIXCommon& pkg) {
         if (nIndex >= CapiFieldCount(pkg))
-            return CapiFail(hPkg->m_error, ROVODIVUR_E_NOT_FOUND, __func__, "index beyond the fields");
+            return CapiFail(hPkg->m_error, ROVODIVUR_E_NOT_FOUND, pszFunc, "index beyond the fields");
         if (pwFieldID) *pwFieldID = pkg.GetFieldIDAt(nIndex);
         if (pwShownID) *pwShownID = pkg.GetAliasIDOrFieldID(nIndex);
         if (ppszKey) {
@@ -247,12 +257,13 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgFieldAt(const ROVodiVurPkg* hPkg, u
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgFieldInfoAt(const ROVodiVurPkg* hPkg,
                                                          uint16_t nIndex,
                                                          ROVodiVurFieldInfo* pInfo) {
-    return CapiQuery(hPkg, __func__, [&](const CIXCommon& pkg) {
-        if (!pInfo) return CapiFail(hPkg->m_error, ROVODIVUR_E_NULL, __func__, "null record");
+    const char* const pszFunc = __func__;
+    return CapiQuery(hPkg, pszFunc, [&](const CIXCommon& pkg) {
+        if (!pInfo) return CapiFail(hPkg->m_error, ROVODIVUR_E_NULL, pszFunc, "null record");
         if (!CapiFieldInfoSizeOK(pInfo))
-            return CapiFail(hPkg->m_error, ROVODIVUR_E_ARGUMENT, __func__, "record size below version 1");
+            return CapiFail(hPkg->m_error, ROVODIVUR_E_ARGUMENT, pszFunc, "record size below version 1");
         const tagFIELDINFO* p = nIndex < CapiFieldCount(pkg) ? pkg.GetFieldInfoAt(nIndex) : nullptr;
-        if (!p) return CapiFail(hPkg->m_error, ROVODIVUR_E_NOT_FOUND, __func__, "no such field");
+        if (!p) return CapiFail(hPkg->m_error, ROVODIVUR_E_NOT_FOUND, pszFunc, "no such field");
         CapiToFieldInfo(*p, pInfo);
         return ROVODIVUR_OK;
     });
@@ -269,20 +280,23 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgAddBinary(ROVodiVurPkg* hPkg, const
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgAddLong(ROVodiVurPkg* hPkg, int64_t nValue) {
-    return CapiWriteNumber(hPkg, __func__, LongArg(nValue), [&](CIXCommon& pkg) {
+    const char* const pszFunc = __func__;
+    return CapiWriteNumber(hPkg, pszFunc, LongArg(nValue), [&](CIXCommon& pkg) {
         return pkg.AddItemLongValue(static_cast<long>(nValue));
     });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgAddFlag(ROVodiVurPkg* hPkg, uint8_t cValue) {
-    return CapiWriteNumber(hPkg, __func__, CapiArg{},
+    const char* const pszFunc = __func__;
+    return CapiWriteNumber(hPkg, pszFunc, CapiArg{},
                            [&](CIXCommon& pkg) { return pkg.AddItemFlagValue(cValue); });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgAddNested(ROVodiVurPkg* hPkg,
                                                        const ROVodiVurPkg* hInner,
                                                        int bTextOnly) {
-    return WriteNested(hPkg, __func__, hInner, CapiArg{}, [&](CIXCommon& pkg, CIXCommon* pInner) {
+    const char* const pszFunc = __func__;
+    return WriteNested(hPkg, pszFunc, hInner, CapiArg{}, [&](CIXCommon& pkg, CIXCommon* pInner) {
         return pkg.AddItemIXCommonValue(pInner, bTextOnly);
     });
 }
@@ -300,20 +314,23 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetBinary(ROVodiVurPkg* hPkg, uint1
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetLong(ROVodiVurPkg* hPkg, uint16_t wFieldID,
                                                      int64_t nValue) {
-    return CapiWriteNumber(hPkg, __func__, LongArg(nValue), [&](CIXCommon& pkg) {
+    const char* const pszFunc = __func__;
+    return CapiWriteNumber(hPkg, pszFunc, LongArg(nValue), [&](CIXCommon& pkg) {
         return pkg.SetItemLongValue(wFieldID, static_cast<long>(nValue));
     });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetFlag(ROVodiVurPkg* hPkg, uint16_t wFieldID,
                                                      uint8_t cValue) {
-    return CapiWriteNumber(hPkg, __func__, CapiArg{},
+    const char* const pszFunc = __func__;
+    return CapiWriteNumber(hPkg, pszFunc, CapiArg{},
                            [&](CIXCommon& pkg) { return pkg.SetItemFlagValue(wFieldID, cValue); });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetNested(ROVodiVurPkg* hPkg, uint16_t wFieldID,
                                                        const ROVodiVurPkg* hInner) {
-    return WriteNested(hPkg, __func__, hInner, CapiArg{}, [&](CIXCommon& pkg, CIXCommon* pInner) {
+    const char* const pszFunc = __func__;
+    return WriteNested(hPkg, pszFunc, hInner, CapiArg{}, [&](CIXCommon& pkg, CIXCommon* pInner) {
         return pkg.SetItemIXCommonValue(wFieldID, pInner);
     });
 }
@@ -337,7 +354,8 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetBinaryByKey(ROVodiVurPkg* hPkg,
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetLongByKey(ROVodiVurPkg* hPkg, const char* pszKey,
                                                           int64_t nValue) {
-    return CapiWriteNumber(hPkg, __func__, CapiFirst({KeyArg(pszKey), LongArg(nValue)}),
+    const char* const pszFunc = __func__;
+    return CapiWriteNumber(hPkg, pszFunc, CapiFirst({KeyArg(pszKey), LongArg(nValue)}),
                            [&](CIXCommon& pkg) {
                                return pkg.SetItemLongValue(pszKey, static_cast<long>(nValue));
                            });
@@ -345,35 +363,40 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetLongByKey(ROVodiVurPkg* hPkg, co
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetFlagByKey(ROVodiVurPkg* hPkg, const char* pszKey,
                                                           uint8_t cValue) {
-    return CapiWriteNumber(hPkg, __func__, KeyArg(pszKey),
+    const char* const pszFunc = __func__;
+    return CapiWriteNumber(hPkg, pszFunc, KeyArg(pszKey),
                            [&](CIXCommon& pkg) { return pkg.SetItemFlagValue(pszKey, cValue); });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetNestedByKey(ROVodiVurPkg* hPkg,
                                                             const char* pszKey,
                                                             const ROVodiVurPkg* hInner) {
-    return WriteNested(hPkg, __func__, hInner, KeyArg(pszKey),
+    const char* const pszFunc = __func__;
+    return WriteNested(hPkg, pszFunc, hInner, KeyArg(pszKey),
                        [&](CIXCommon& pkg, CIXCommon* pInner) {
                            return pkg.SetItemIXCommonValue(pszKey, pInner);
                        });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgEndLine(ROVodiVurPkg* hPkg) {
+    const char* const pszFunc = __func__;
     return CapiWrite(
-        hPkg, __func__, CapiArg{}, [&] { return CapiLineRoom(CapiFieldCount(hPkg->pkg)); },
+        hPkg, pszFunc, CapiArg{}, [&] { return CapiLineRoom(CapiFieldCount(hPkg->pkg)); },
         [&](CIXCommon& pkg) { return pkg.AddEOL(); });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgEndRecord(ROVodiVurPkg* hPkg) {
+    const char* const pszFunc = __func__;
     return CapiWrite(
-        hPkg, __func__, CapiArg{}, [&] { return HeaderRoom(hPkg); },
+        hPkg, pszFunc, CapiArg{}, [&] { return HeaderRoom(hPkg); },
         [&](CIXCommon& pkg) { return pkg.SetEOR(); });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgAttach(ROVodiVurPkg* hPkg, const void* pData,
                                                     size_t nLen) {
+    const char* const pszFunc = __func__;
     return CapiWrite(
-        hPkg, __func__,
+        hPkg, pszFunc,
         CapiFirst({CapiRequire(pData || !nLen, ROVODIVUR_E_NULL, "null attachment"),
                    CapiRequire(CapiRegionOK(pData, nLen) && CapiFitsULong(nLen),
                                ROVODIVUR_E_ARGUMENT, "attachment size out of range")}),
@@ -390,8 +413,9 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetReturn(ROVodiVurPkg* hPkg, int64
                                                        size_t nCookiesLen,
                                                        const char* pszNextPageId,
                                                        const void* pAttach, size_t nAttachLen) {
+    const char* const pszFunc = __func__;
     return CapiWrite(
-        hPkg, __func__,
+        hPkg, pszFunc,
         CapiReturnArg(nRetNo, nTotal, pszCookies, nCookiesLen, pAttach, nAttachLen),
         [&] {
             return HeaderRoom(hPkg) +
@@ -415,10 +439,11 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetReturnCookies(ROVodiVurPkg* hPkg
                                                               int64_t nTotal,
                                                               const ROVodiVurCookies* hCookies,
                                                               const char* pszNextPageId) {
-    const int s = CapiCheck(hCookies, kCapiCookies, __func__);
+    const char* const pszFunc = __func__;
+    const int s = CapiCheck(hCookies, kCapiCookies, pszFunc);
     if (s != ROVODIVUR_OK) return s;
     return CapiWrite(
-        hPkg, __func__, CapiReturnArg(nRetNo, nTotal, nullptr, 0, nullptr, 0),
+        hPkg, pszFunc, CapiReturnArg(nRetNo, nTotal, nullptr, 0, nullptr, 0),
         [&] {
             return HeaderRoom(hPkg) + CapiReturnRoom(pszErrmsg, hCookies->cookies.GetCookiesLength(),
                                                      pszNextPageId, 0);
@@ -430,8 +455,9 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetReturnCookies(ROVodiVurPkg* hPkg
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgFillCache(ROVodiVurPkg* hPkg) {
+    const char* const pszFunc = __func__;
     return CapiWrite(
-        hPkg, __func__, CapiArg{},
+        hPkg, pszFunc, CapiArg{},
         [&] {
             const std::size_t nBytes = CapiCacheBytes(hPkg->pkg.GetCacheInst(), hPkg->buffer.Scratch()) +
                                        hPkg->pkg.GetCacheUsed();

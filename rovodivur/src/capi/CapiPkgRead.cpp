@@ -89,8 +89,8 @@ int ReadFlag(ROVodiVurPkg* h, const char* pszFunc, Address a, uint8_t* pcValue) 
 int ReadNested(ROVodiVurPkg* h, const char* pszFunc, Address a, unsigned short wStructID,
                int bCopyEnv, ROVodiVurPkg* hInner) {
     if (a.kind == Address::kKey && !a.pszKey) return RefuseNullKey(h, pszFunc, a.pszKey);
-    int s = CapiCheckBound(h, pszFunc);
-    if (s == ROVODIVUR_OK) s = CapiCheck(hInner, kCapiPkg, pszFunc);
+    int s = CapiCheck(hInner, kCapiPkg, pszFunc);
+    if (s == ROVODIVUR_OK) s = CapiCheckBound(h, pszFunc);
     if (s != ROVODIVUR_OK) return s;
     if (hInner == h)
         return CapiFail(h->m_error, ROVODIVUR_E_ARGUMENT, pszFunc, "a package cannot read into itself");
@@ -132,7 +132,8 @@ extern "C" {
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgReturn(ROVodiVurPkg* hPkg, int64_t* pnRetNo,
                                                     int64_t* pnTotal) {
-    return CapiQuery(hPkg, __func__, [&](CIXCommon& pkg) {
+    const char* const pszFunc = __func__;
+    return CapiQuery(hPkg, pszFunc, [&](CIXCommon& pkg) {
         if (pnRetNo) *pnRetNo = pkg.GetReturnNo();
         if (pnTotal) *pnTotal = pkg.GetTotalReturn();
         return ROVODIVUR_OK;
@@ -142,11 +143,12 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgReturn(ROVodiVurPkg* hPkg, int64_t*
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgReturnText(ROVodiVurPkg* hPkg, int nWhich,
                                                         char* pszBuf, size_t nSize,
                                                         size_t* pnNeeded) {
+    const char* const pszFunc = __func__;
     CapiSetSize(pnNeeded, 0);
-    if (CapiCheck(hPkg, kCapiPkg, __func__) == ROVODIVUR_OK &&
+    if (CapiCheck(hPkg, kCapiPkg, pszFunc) == ROVODIVUR_OK &&
         (nWhich < ROVODIVUR_RETURN_ERRMSG || nWhich > ROVODIVUR_RETURN_NEXTPAGE))
-        return CapiFail(hPkg->m_error, ROVODIVUR_E_ARGUMENT, __func__, "no such return text");
-    return CapiGetText(hPkg, __func__, pszBuf, nSize, pnNeeded, [&](char* p, unsigned short n) {
+        return CapiFail(hPkg->m_error, ROVODIVUR_E_ARGUMENT, pszFunc, "no such return text");
+    return CapiGetText(hPkg, pszFunc, pszBuf, nSize, pnNeeded, [&](char* p, unsigned short n) {
         CIXCommon& pkg = hPkg->pkg;
         switch (nWhich) {
             case ROVODIVUR_RETURN_ERRMSG: return pkg.GetErrmsg(p, n) != nullptr;
@@ -158,33 +160,37 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgReturnText(ROVodiVurPkg* hPkg, int 
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgLineCount(const ROVodiVurPkg* hPkg,
                                                        size_t* pnCount) {
-    return CapiQuery(hPkg, __func__, [&](const CIXCommon& pkg) {
-        if (!pnCount) return CapiFail(hPkg->m_error, ROVODIVUR_E_NULL, __func__, "null output");
+    const char* const pszFunc = __func__;
+    return CapiQuery(hPkg, pszFunc, [&](const CIXCommon& pkg) {
+        if (!pnCount) return CapiFail(hPkg->m_error, ROVODIVUR_E_NULL, pszFunc, "null output");
         *pnCount = pkg.GetContentLineNum();
         return ROVODIVUR_OK;
     });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgMore(const ROVodiVurPkg* hPkg, int* pbMore) {
-    return CapiQuery(hPkg, __func__, [&](const CIXCommon& pkg) {
-        if (!pbMore) return CapiFail(hPkg->m_error, ROVODIVUR_E_NULL, __func__, "null output");
+    const char* const pszFunc = __func__;
+    return CapiQuery(hPkg, pszFunc, [&](const CIXCommon& pkg) {
+        if (!pbMore) return CapiFail(hPkg->m_error, ROVODIVUR_E_NULL, pszFunc, "null output");
         *pbMore = pkg.More() ? 1 : 0;
         return ROVODIVUR_OK;
     });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgMoveToLine(ROVodiVurPkg* hPkg, size_t nLine) {
-    return CapiQuery(hPkg, __func__, [&](CIXCommon& pkg) {
+    const char* const pszFunc = __func__;
+    return CapiQuery(hPkg, pszFunc, [&](CIXCommon& pkg) {
         if (!CapiFitsULong(nLine) || !pkg.MoveToLine(static_cast<unsigned long>(nLine)))
-            return CapiFail(hPkg->m_error, ROVODIVUR_E_NOT_FOUND, __func__, "no such line");
+            return CapiFail(hPkg->m_error, ROVODIVUR_E_NOT_FOUND, pszFunc, "no such line");
         return ROVODIVUR_OK;
     });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgMoveNext(ROVodiVurPkg* hPkg) {
-    return CapiQuery(hPkg, __func__, [&](CIXCommon& pkg) {
+    const char* const pszFunc = __func__;
+    return CapiQuery(hPkg, pszFunc, [&](CIXCommon& pkg) {
         if (!pkg.MoveNext())
-            return CapiFail(hPkg->m_error, ROVODIVUR_E_NOT_FOUND, __func__, "no next line");
+            return CapiFail(hPkg->m_error, ROVODIVUR_E_NOT_FOUND, pszFunc, "no next line");
         return ROVODIVUR_OK;
     });
 }
@@ -283,21 +289,24 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgReadNestedByKey(ROVodiVurPkg* hPkg,
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgAttachment(const ROVodiVurPkg* hPkg,
                                                         const void** ppData, size_t* pnLen) {
-    return CapiQuery(hPkg, __func__, [&](const CIXCommon& pkg) {
-        if (!ppData) return CapiFail(hPkg->m_error, ROVODIVUR_E_NULL, __func__, "null output");
+    const char* const pszFunc = __func__;
+    return CapiQuery(hPkg, pszFunc, [&](const CIXCommon& pkg) {
+        if (!ppData) return CapiFail(hPkg->m_error, ROVODIVUR_E_NULL, pszFunc, "null output");
         *ppData = pkg.GetAttachPtr();
         CapiSetSize(pnLen, *ppData ? pkg.GetAttachLen() : 0);
-        if (!*ppData) return CapiFail(hPkg->m_error, ROVODIVUR_E_NOT_FOUND, __func__, "no attachment");
+        if (!*ppData) return CapiFail(hPkg->m_error, ROVODIVUR_E_NOT_FOUND, pszFunc, "no attachment");
         return ROVODIVUR_OK;
     });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSaveCache(ROVodiVurPkg* hPkg) {
-    return SaveItems(hPkg, __func__, [](CIXCommon& pkg) { return pkg.SaveCacheFields(); });
+    const char* const pszFunc = __func__;
+    return SaveItems(hPkg, pszFunc, [](CIXCommon& pkg) { return pkg.SaveCacheFields(); });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSaveCookies(ROVodiVurPkg* hPkg) {
-    return SaveItems(hPkg, __func__, [](CIXCommon& pkg) { return pkg.SaveCookiesFields(); });
+    const char* const pszFunc = __func__;
+    return SaveItems(hPkg, pszFunc, [](CIXCommon& pkg) { return pkg.SaveCookiesFields(); });
 }
 
 }  // extern "C"
