@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "ROVodiVurC.h"
@@ -48,15 +47,24 @@ struct CapiHandle {
     mutable CapiError m_error;
 };
 
+// Failures are the rare path: kept out of line, so that a call that succeeds runs only the
+// checks and the class.
+#if defined(__GNUC__)
+#define ROVODIVUR_CAPI_COLD __attribute__((cold, noinline))
+#else
+#define ROVODIVUR_CAPI_COLD
+#endif
+
 // The calling thread's record of handle-less failures.
 CapiError& CapiThreadError();
 
 // Records a failure of function pszFunc ("ROVodiVurMsgAddText") and returns nStatus.
-int CapiFail(CapiError& error, int nStatus, const char* pszFunc, const char* pszWhat,
-             std::int64_t nOffset = -1);
+ROVODIVUR_CAPI_COLD int CapiFail(CapiError& error, int nStatus, const char* pszFunc,
+                                 const char* pszWhat, std::int64_t nOffset = -1);
 // The same, describing the fatal and common codes of a message object.
-int CapiFailMessage(CapiError& error, int nStatus, const char* pszFunc, const char* pszWhat,
-                    unsigned long dwFatal, unsigned long dwCommon);
+ROVODIVUR_CAPI_COLD int CapiFailMessage(CapiError& error, int nStatus, const char* pszFunc,
+                                        const char* pszWhat, unsigned long dwFatal,
+                                        unsigned long dwCommon);
 
 // The kind tag at an address (a copy of its first bytes: the address may hold any kind).
 inline std::uint32_t CapiKindAt(const void* p) {
@@ -91,15 +99,16 @@ inline unsigned short CapiClampValueSize(std::size_t n) {
     return static_cast<unsigned short>(n < kCapiMaxValue ? n : kCapiMaxValue);
 }
 
-// Runs f, keeping any exception inside the library as a status.
+// Runs f, keeping any exception inside the library as a status. The library allocates
+// without throwing, so only memory running out in the C++ runtime can throw here. (Caught
+// without naming its type: a typed catch would put the runtime's type information into the
+// DLL's export table.)
 template <class F>
 int CapiGuard(CapiError& error, const char* pszFunc, F&& f) noexcept {
     try {
         return f();
-    } catch (const std::bad_alloc&) {
-        return CapiFail(error, ROVODIVUR_E_NO_MEMORY, pszFunc, "out of memory");
     } catch (...) {
-        return CapiFail(error, ROVODIVUR_E_FAILED, pszFunc, "unexpected exception");
+        return CapiFail(error, ROVODIVUR_E_NO_MEMORY, pszFunc, "exception (out of memory)");
     }
 }
 

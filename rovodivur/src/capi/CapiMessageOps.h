@@ -15,6 +15,7 @@
 #include "capi/CapiHandle.h"
 #include "capi/CapiMessageBuffer.h"
 #include "capi/CapiOutput.h"
+#include "FreshText.h"
 #include "capi/CapiRoom.h"
 
 namespace rovodivur {
@@ -162,23 +163,26 @@ int CapiNotFound(const H* h, const char* pszFunc) {
 // A text value: read(area, size) returns whether the class found it, leaving it in area with
 // a NUL, cut to the size. A value that filled the caller's buffer may have been cut, so it is
 // read again where any value fits (as is one whose size the caller asks with a null buffer).
+// Whether it filled the buffer shows in the byte before the last, cleared first: the value
+// is counted only when the caller asks for its size.
 template <class H, class Read>
-int CapiGetText(H* h, const char* pszFunc, char* pszBuf, std::size_t nSize, std::size_t* pnNeeded,
-                Read read) {
+int CapiGetText(H* h, const char* pszFunc, CapiArg arg, char* pszBuf, std::size_t nSize,
+                std::size_t* pnNeeded, Read read) {
     int s = CapiCheckBound(h, pszFunc);
     if (s != ROVODIVUR_OK) return s;
+    if (arg.nStatus != ROVODIVUR_OK) return CapiFail(h->m_error, arg.nStatus, pszFunc, arg.pszWhat);
     s = CapiCheckOutput(h->m_error, pszFunc, pszBuf, nSize);
     if (s != ROVODIVUR_OK) return s;
     return CapiGuard(h->m_error, pszFunc, [&] {
         const unsigned short n = CapiClampValueSize(nSize);
         if (n >= 2) {
+            pszBuf[n - 2] = '\0';
             if (!read(pszBuf, n)) {
                 pszBuf[0] = '\0';
                 return CapiNotFound(h, pszFunc);
             }
-            const std::size_t nLen = std::strlen(pszBuf);
-            if (nLen + 1 < n || n == kCapiMaxValue) {
-                CapiSetSize(pnNeeded, nLen + 1);
+            if (pszBuf[n - 2] == '\0' || n == kCapiMaxValue) {
+                if (pnNeeded) *pnNeeded = FreshTextLength(pszBuf, n) + 1;
                 return ROVODIVUR_OK;
             }
         }
@@ -195,10 +199,11 @@ int CapiGetText(H* h, const char* pszFunc, char* pszBuf, std::size_t nSize, std:
 
 // A binary value: read(area, size, len) as for a text, its length in len.
 template <class H, class Read>
-int CapiGetBytes(H* h, const char* pszFunc, void* pOut, std::size_t nSize, std::size_t* pnLen,
-                 Read read) {
+int CapiGetBytes(H* h, const char* pszFunc, CapiArg arg, void* pOut, std::size_t nSize,
+                 std::size_t* pnLen, Read read) {
     int s = CapiCheckBound(h, pszFunc);
     if (s != ROVODIVUR_OK) return s;
+    if (arg.nStatus != ROVODIVUR_OK) return CapiFail(h->m_error, arg.nStatus, pszFunc, arg.pszWhat);
     s = CapiCheckOutput(h->m_error, pszFunc, pOut, nSize);
     if (s != ROVODIVUR_OK) return s;
     return CapiGuard(h->m_error, pszFunc, [&] {
@@ -244,9 +249,8 @@ inline bool CapiBinaryFlagsOK(unsigned int uFlags) {
 
 // The checks of a text value and of a binary value.
 inline CapiArg CapiTextArg(const char* pszValue, unsigned int uFlags) {
-    return CapiFirst({CapiRequire(pszValue != nullptr, ROVODIVUR_E_NULL, "null value"),
-                      CapiRequire(CapiTextFlagsOK(uFlags), ROVODIVUR_E_ARGUMENT,
-                                  "text flags: SECRET or 4X")});
+    if (!pszValue) return CapiArg{ROVODIVUR_E_NULL, "null value"};
+    return CapiRequire(CapiTextFlagsOK(uFlags), ROVODIVUR_E_ARGUMENT, "text flags: SECRET or 4X");
 }
 inline CapiArg CapiBinaryArg(const void* pData, std::size_t nLen, unsigned int uFlags) {
     return CapiFirst({CapiRequire(pData != nullptr || nLen == 0, ROVODIVUR_E_NULL, "null value"),
@@ -309,12 +313,11 @@ template <class H, class Call>
 int CapiReadText(H* h, const char* pszFunc, unsigned int uFlags, char* pszBuf, std::size_t nSize,
                  std::size_t* pnNeeded, Call call) {
     CapiSetSize(pnNeeded, 0);
-    if (CapiCheck(h, std::remove_const_t<H>::kKind, pszFunc) == ROVODIVUR_OK &&
-        !CapiTextFlagsOK(uFlags))
-        return CapiFail(h->m_error, ROVODIVUR_E_ARGUMENT, pszFunc, "text flags: SECRET or 4X");
     const int bSecret = (uFlags & ROVODIVUR_VALUE_SECRET) ? 1 : 0;
     const bool b4X = (uFlags & ROVODIVUR_VALUE_4X) != 0;
-    return CapiGetText(h, pszFunc, pszBuf, nSize, pnNeeded, [&](char* p, unsigned short n) {
+    const CapiArg arg =
+        CapiRequire(CapiTextFlagsOK(uFlags), ROVODIVUR_E_ARGUMENT, "text flags: SECRET or 4X");
+    return CapiGetText(h, pszFunc, arg, pszBuf, nSize, pnNeeded, [&](char* p, unsigned short n) {
         return call(h->Object(), p, n, bSecret, b4X) != nullptr;
     });
 }
@@ -324,13 +327,11 @@ template <class H, class Call>
 int CapiReadBinary(H* h, const char* pszFunc, unsigned int uFlags, void* pOut, std::size_t nSize,
                    std::size_t* pnLen, Call call) {
     CapiSetSize(pnLen, 0);
-    if (CapiCheck(h, std::remove_const_t<H>::kKind, pszFunc) == ROVODIVUR_OK &&
-        !CapiBinaryFlagsOK(uFlags))
-        return CapiFail(h->m_error, ROVODIVUR_E_ARGUMENT, pszFunc,
-                        "binary flags: SECRET and BASE64");
     const int bDecrypt = (uFlags & ROVODIVUR_VALUE_SECRET) ? 1 : 0;
     const int bBase64 = (uFlags & ROVODIVUR_VALUE_BASE64) ? 1 : 0;
-    return CapiGetBytes(h, pszFunc, pOut, nSize, pnLen,
+    const CapiArg arg = CapiRequire(CapiBinaryFlagsOK(uFlags), ROVODIVUR_E_ARGUMENT,
+                                    "binary flags: SECRET and BASE64");
+    return CapiGetBytes(h, pszFunc, arg, pOut, nSize, pnLen,
                         [&](unsigned char* p, unsigned short n, unsigned short& wLen) {
                             return call(h->Object(), p, n, &wLen, bDecrypt, bBase64) != 0;
                         });

@@ -79,10 +79,10 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgReturnText(const ROVodiVurMsg* hMsg
                                                         size_t* pnNeeded) {
     const char* const pszFunc = __func__;
     CapiSetSize(pnNeeded, 0);
-    if (CapiCheck(hMsg, kCapiMsg, pszFunc) == ROVODIVUR_OK &&
-        (nWhich < ROVODIVUR_RETURN_ERRMSG || nWhich > ROVODIVUR_RETURN_NEXTPAGE))
-        return CapiFail(hMsg->m_error, ROVODIVUR_E_ARGUMENT, pszFunc, "no such return text");
-    return CapiGetText(hMsg, pszFunc, pszBuf, nSize, pnNeeded, [&](char* p, unsigned short n) {
+    const CapiArg arg =
+        CapiRequire(nWhich >= ROVODIVUR_RETURN_ERRMSG && nWhich <= ROVODIVUR_RETURN_NEXTPAGE,
+                    ROVODIVUR_E_ARGUMENT, "no such return text");
+    return CapiGetText(hMsg, pszFunc, arg, pszBuf, nSize, pnNeeded, [&](char* p, unsigned short n) {
         const CZuVezaon& msg = hMsg->msg;
         switch (nWhich) {
             case ROVODIVUR_RETURN_ERRMSG: return msg.GetErrmsg(p, n) != nullptr;

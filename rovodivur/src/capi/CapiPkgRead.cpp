@@ -145,10 +145,10 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgReturnText(ROVodiVurPkg* hPkg, int 
                                                         size_t* pnNeeded) {
     const char* const pszFunc = __func__;
     CapiSetSize(pnNeeded, 0);
-    if (CapiCheck(hPkg, kCapiPkg, pszFunc) == ROVODIVUR_OK &&
-        (nWhich < ROVODIVUR_RETURN_ERRMSG || nWhich > ROVODIVUR_RETURN_NEXTPAGE))
-        return CapiFail(hPkg->m_error, ROVODIVUR_E_ARGUMENT, pszFunc, "no such return text");
-    return CapiGetText(hPkg, pszFunc, pszBuf, nSize, pnNeeded, [&](char* p, unsigned short n) {
+    const CapiArg arg =
+        CapiRequire(nWhich >= ROVODIVUR_RETURN_ERRMSG && nWhich <= ROVODIVUR_RETURN_NEXTPAGE,
+                    ROVODIVUR_E_ARGUMENT, "no such return text");
+    return CapiGetText(hPkg, pszFunc, arg, pszBuf, nSize, pnNeeded, [&](char* p, unsigned short n) {
         CIXCommon& pkg = hPkg->pkg;
         switch (nWhich) {
             case ROVODIVUR_RETURN_ERRMSG: return pkg.GetErrmsg(p, n) != nullptr;
