@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ix_pkg_support.h"
 
@@ -225,4 +226,29 @@ TEST_F(Lines, WritingOperationsRefuseReadModes) {
     EXPECT_EQ(0, m_pkg.AddVerTag());
     EXPECT_EQ(0, m_pkg.AddItemValue("a", 0));
     EXPECT_EQ("x|\r\n", m_pkg.Text());
+}
+
+// The writer keeps the count of the line's values as it appends them, and counts again where
+// a line was laid otherwise: AddEOL's answer stays that of the rule, a line of n values ends
+// only when n is the structure's field count (2 here).
+TEST_F(Lines, AnswerLineCountOfAppendedAndLaidLines) {
+    for (int laid = 0; laid < 2; ++laid) {
+        for (unsigned n = 0; n <= 4; ++n) {
+            Writer(128);
+            std::string expected;
+            if (laid) {
+                // The skeleton of both fields, then n values appended.
+                ASSERT_EQ(1, m_pkg.InitLineStruct());
+                expected = "||";
+            }
+            for (unsigned v = 0; v < n; ++v) {
+                const std::string value(1 + v % 3, static_cast<char>('a' + v));
+                ASSERT_EQ(1, m_pkg.AddItemValue(value.c_str(), 0));
+                expected += value + "|";
+            }
+            const bool ends = (laid ? 2 + n : n) == 2;
+            EXPECT_EQ(ends ? 1 : 0, m_pkg.AddEOL()) << laid << " " << n;
+            EXPECT_EQ(ends ? expected + "\r\n" : expected, m_pkg.Text()) << laid << " " << n;
+        }
+    }
 }

@@ -18,8 +18,10 @@ if(NOT folders)
     message(FATAL_ERROR "${src}/README.md: no floors table")
 endif()
 
-# What every folder may include in angle brackets: the C++ standard library and the
-# compiler's intrinsics. The operating system is the platform folder's alone.
+# What every folder may include in angle brackets: the C++ standard library. The operating
+# system is the platform folder's alone; the compiler's intrinsics and CPU checks are the
+# scanning kernel's (util/scan), and compiler-specific attributes are spelled there and in
+# util/Attributes.h only.
 set(standard_headers
     algorithm any array atomic bitset cassert cctype cerrno cfenv cfloat charconv chrono
     cinttypes climits clocale cmath complex condition_variable csetjmp csignal cstdarg cstddef
@@ -39,14 +41,24 @@ foreach(file ${files})
         list(APPEND faults "${file}: folder ${folder} is not in the floors table")
         continue()
     endif()
+    set(kernel OFF)
+    if(file MATCHES "^util/scan/" OR file STREQUAL "util/Attributes.h")
+        set(kernel ON)
+    endif()
     file(STRINGS ${src}/${file} lines)
     set(line_no 0)
     foreach(line IN LISTS lines)
         math(EXPR line_no "${line_no} + 1")
+        if(NOT kernel AND line MATCHES "__attribute__|\\[\\[gnu::|__builtin_cpu|__declspec")
+            list(APPEND faults "${file}:${line_no}: compiler-specific code belongs to util/scan or util/Attributes.h")
+        endif()
         if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
             set(header ${CMAKE_MATCH_1})
-            if(NOT folder STREQUAL "platform" AND NOT header IN_LIST standard_headers
-               AND NOT header MATCHES "^[a-z0-9]*intrin\\.h$")
+            if(header MATCHES "^[a-z0-9]*intrin\\.h$")
+                if(NOT kernel)
+                    list(APPEND faults "${file}:${line_no}: <${header}> belongs to the scanning kernel (util/scan)")
+                endif()
+            elseif(NOT folder STREQUAL "platform" AND NOT header IN_LIST standard_headers)
                 list(APPEND faults "${file}:${line_no}: <${header}> belongs to the platform folder")
             endif()
         elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
@@ -122,6 +134,21 @@ foreach(client ${client_dirs})
             endif()
             list(APPEND faults "${client}/${file}: \"${header}\" is not for a client of the public API")
         endforeach()
+    endforeach()
+endforeach()
+
+# The C++ examples are what a program that installed the library can build: they include the
+# C++ standard library and the public headers alone.
+file(GLOB example_files RELATIVE ${REPO_DIR}/examples/cpp ${REPO_DIR}/examples/cpp/*.cpp)
+foreach(file ${example_files})
+    math(EXPR client_count "${client_count} + 1")
+    file(STRINGS ${REPO_DIR}/examples/cpp/${file} lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS lines)
+        string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" _ "${line}")
+        if(NOT CMAKE_MATCH_1 IN_LIST standard_headers
+           AND NOT EXISTS ${SOURCE_DIR}/include/${CMAKE_MATCH_1})
+            list(APPEND faults "examples/cpp/${file}: ${CMAKE_MATCH_1} is not a public header")
+        endif()
     endforeach()
 endforeach()
 

@@ -1,6 +1,7 @@
 // rovodivur demo: the whole exchange on the sample dictionary, as scripts/demo shows it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "JsonReader.h"
@@ -51,6 +52,37 @@ TEST(Demo, MissingSampleFolderIsRefused) {
     EXPECT_EQ(r.err,
               "rovodivur: /nonexistent/trading_session.xml: cannot open the sample "
               "dictionary (--examples names its folder)\n");
+}
+
+// The demo checks every result it gets: on a sample dictionary that lacks a structure it
+// needs, it stops at the first call that fails and names it, with the result it got.
+TEST(Demo, AFailedCallStopsTheDemoAndIsNamed) {
+    struct Case {
+        const char* structure;  // renamed away in the sample dictionary
+        const char* err;
+    } cases[] = {
+        {"<response id=\"101\">",
+         "rovodivur: demo: legacy 1: CreateStruct(101) returned -1, not 0\n"},
+        {"<response id=\"103\">",
+         "rovodivur: demo: IX 2: CreateStructToHostWrite(103) returned 0, not 1\n"},
+    };
+    const std::string sample =
+        ReadFileBytes(std::string(ROVODIVUR_SOURCE_DIR) + "/examples/trading_session.xml");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.structure);
+        std::string xml = sample;
+        const std::size_t at = xml.find(c.structure);
+        ASSERT_NE(at, std::string::npos);
+        xml.replace(at, std::string(c.structure).size(), "<response id=\"199\">");
+        const std::string dir = ScratchPath("demo_sample_" + std::to_string(++n));
+        std::filesystem::create_directories(dir);
+        WriteFileBytes(dir + "/trading_session.xml", xml);
+        ToolResult r = RunTool({"demo", "--examples", dir});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
 }
 
 }  // namespace

@@ -37,15 +37,6 @@ TEST(LineScan, SeparatorsAcrossBlockBoundaries) {
     }
 }
 
-TEST(LineScan, CountMaskBits) {
-    uint64_t m = 1;
-    for (int i = 0; i < 2000; ++i, m = m * 6364136223846793005ull + 1442695040888963407ull) {
-        EXPECT_EQ(CountMaskBits(m), static_cast<unsigned>(__builtin_popcountll(m))) << m;
-    }
-    EXPECT_EQ(CountMaskBits(0), 0u);
-    EXPECT_EQ(CountMaskBits(~0ull), 64u);
-}
-
 TEST(LineScan, LineEndNeedsCrLfBeforeTheNul) {
     for (size_t gap = 0; gap < 40; ++gap) {
         std::string text = Filler(gap) + "\rx\r\n";

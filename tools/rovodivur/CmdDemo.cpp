@@ -1,6 +1,7 @@
 // rovodivur demo: a legacy exchange and an IX version 2 exchange on the sample trading
 // dictionary of examples/, each wire message printed and decoded. It is also a worked example
-// of the public API: every step below is what a terminal or a server does.
+// of the public API: every step below is what a terminal or a server does, and like them it
+// checks every result it gets.
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -72,6 +73,23 @@ std::string Bytes(const char* p, unsigned long n) {
     return std::string(p, n);
 }
 
+// A step that failed would leave every message after it showing what no real exchange sends,
+// so the demo stops at the first failed call and names it. Starting a legacy message answers
+// 0 (-1 on failure); the other calls here answer 1 (0 on failure).
+void Expect(long result, long success, const std::string& call) {
+    if (result != success)
+        throw ToolError("demo: " + call + " returned " + std::to_string(result) + ", not " +
+                        std::to_string(success));
+}
+
+void Started(int result, const std::string& call) {
+    Expect(result, 0, call);
+}
+
+void Done(int result, const std::string& call) {
+    Expect(result, 1, call);
+}
+
 // ---- The legacy exchange ----
 
 void LegacyExchange(const std::string& dictPath, bool keyGiven, std::vector<DemoStep>& steps) {
@@ -87,17 +105,17 @@ void LegacyExchange(const std::string& dictPath, bool keyGiven, std::vector<Demo
     std::vector<char> login(kBufferSize);
     {
         CZuVezaon ans(&dict);
-        ans.CreateStruct(101, login.data(), login.size());
+        Started(ans.CreateStruct(101, login.data(), login.size()), "legacy 1: CreateStruct(101)");
         ans.InitBuffer();
-        ans.AddItemValue("8A3F2C9D", 0);
-        ans.AddItemValue(Gbk("张三").c_str(), 0);
-        ans.AddItemValue("0101", 0);
-        ans.AddItemValue("12345678", 0);
-        ans.AddLine();
+        for (const std::string& v : {std::string("8A3F2C9D"), Gbk("张三"), std::string("0101"),
+                                     std::string("12345678")})
+            Done(ans.AddItemValue(v.c_str(), 0), "legacy 1: AddItemValue");
+        Done(ans.AddLine(), "legacy 1: AddLine");
         CKzCookies cookies;
         char branch[] = "0101";
-        cookies.AddCookies(1004, branch);
-        ans.SetReturn2(0, Gbk("登录成功").c_str(), 1, &cookies, nullptr);
+        Done(cookies.AddCookies(1004, branch), "legacy 1: AddCookies(1004)");
+        Done(ans.SetReturn2(0, Gbk("登录成功").c_str(), 1, &cookies, nullptr),
+             "legacy 1: SetReturn2");
         DemoStep s;
         s.title = "legacy 1: an earlier answer, login (structure 101), server to client";
         s.notes = {
@@ -113,8 +131,9 @@ void LegacyExchange(const std::string& dictPath, bool keyGiven, std::vector<Demo
     CKzCache cache;
     {
         CZuVezaon rd(&dict, &cache);
-        rd.CreateStructToRead(101, login.data(), steps.back().wire.size());
-        rd.ExtractCacheField();
+        Started(rd.CreateStructToRead(101, login.data(), steps.back().wire.size()),
+                "legacy 1: CreateStructToRead(101)");
+        Done(rd.ExtractCacheField(), "legacy 1: ExtractCacheField");
     }
 
     // 2. The request: query orders (structure 108). The account travels encrypted; the
@@ -122,13 +141,13 @@ void LegacyExchange(const std::string& dictPath, bool keyGiven, std::vector<Demo
     std::vector<char> req(kBufferSize);
     {
         CZuVezaon msg(&dict, &cache);
-        msg.CreateStruct(108, req.data(), req.size());
+        Started(msg.CreateStruct(108, req.data(), req.size()), "legacy 2: CreateStruct(108)");
         msg.InitBuffer();
-        msg.SetItemValue(1001, "12345678", 1);
-        msg.SetItemValue(1030, "20240101", 0);
-        msg.SetItemValue(1031, "20240131", 0);
-        msg.SetItemLongValue(1033, 3);
-        msg.FillCacheAndAddLine();
+        Done(msg.SetItemValue(1001, "12345678", 1), "legacy 2: SetItemValue(1001)");
+        Done(msg.SetItemValue(1030, "20240101", 0), "legacy 2: SetItemValue(1030)");
+        Done(msg.SetItemValue(1031, "20240131", 0), "legacy 2: SetItemValue(1031)");
+        Done(msg.SetItemLongValue(1033, 3), "legacy 2: SetItemLongValue(1033)");
+        Done(msg.FillCacheAndAddLine(), "legacy 2: FillCacheAndAddLine");
         DemoStep s;
         s.title = "legacy 2: the request, query orders (structure 108), client to server";
         s.notes = {std::string("SetItemValue(1001, ..., 1) encrypts the account with the field "
@@ -155,20 +174,22 @@ void LegacyExchange(const std::string& dictPath, bool keyGiven, std::vector<Demo
             {"A0003", "13:15:09", "000001", "平安银行", "B", "10.12", "500", "0", "已报"},
         };
         CZuVezaon msg(&dict);
-        msg.CreateStruct(109, ans.data(), ans.size());
+        Started(msg.CreateStruct(109, ans.data(), ans.size()), "legacy 3: CreateStruct(109)");
         msg.InitBuffer();
         for (const Order& o : orders) {
-            for (const char* v : {o.no, o.time, o.code}) msg.AddItemValue(v, 0);
-            msg.AddItemValue(Gbk(o.name).c_str(), 0);
-            for (const char* v : {o.side, o.price, o.qty, o.fill}) msg.AddItemValue(v, 0);
-            msg.AddItemValue(Gbk(o.status).c_str(), 0);
-            msg.AddItemValue("", 0);
-            msg.AddLine();
+            for (const std::string& v :
+                 {std::string(o.no), std::string(o.time), std::string(o.code), Gbk(o.name),
+                  std::string(o.side), std::string(o.price), std::string(o.qty),
+                  std::string(o.fill), Gbk(o.status), std::string()})
+                Done(msg.AddItemValue(v.c_str(), 0),
+                     std::string("legacy 3: AddItemValue, order ") + o.no);
+            Done(msg.AddLine(), std::string("legacy 3: AddLine, order ") + o.no);
         }
         unsigned char receipt[] = {'R', 'C', 'P', 'T', 0x01};
         const char cookies[] = "1004=0101";
-        msg.SetReturn4(0, Gbk("查询成功").c_str(), 3, cookies, sizeof(cookies) - 1, "A0003",
-                       receipt, sizeof(receipt));
+        Done(msg.SetReturn4(0, Gbk("查询成功").c_str(), 3, cookies, sizeof(cookies) - 1, "A0003",
+                            receipt, sizeof(receipt)),
+             "legacy 3: SetReturn4");
         DemoStep s;
         s.title = "legacy 3: the answer, three orders (structure 109), server to client";
         s.notes = {
@@ -194,17 +215,18 @@ void IxExchange(const std::string& dictPath, std::vector<DemoStep>& steps) {
     //    whose fields carry keys; it sets the values by key.
     std::vector<unsigned char> req(kBufferSize);
     CIXCommon node(&dict, static_cast<CKzCache*>(nullptr), 0);
-    node.CreateStructAs(102, req.data(), 0, req.size(), IX_MODE_WRITE,
-                        0x02 | IX_PKG_REQ | IX_OPT_RESERVED | IX_OPT_KEYS | IX_OPT_NOSTRUCT);
-    node.InitBuffer();
-    node.AddField(1003, "session", 0);
-    node.AddField(1010, "market", 0);
-    node.AddField(1011, "code", 0);
-    node.SetItemValue("code", "600000", 0);
-    node.SetItemValue("market", "SH", 0);
-    node.SetItemValue("session", "8A3F2C9D", 0);
-    node.AddEOL();
-    node.SetEOR();
+    Done(node.CreateStructAs(102, req.data(), 0, req.size(), IX_MODE_WRITE,
+                             0x02 | IX_PKG_REQ | IX_OPT_RESERVED | IX_OPT_KEYS | IX_OPT_NOSTRUCT),
+         "IX 1: CreateStructAs(102)");
+    Done(node.InitBuffer(), "IX 1: InitBuffer");
+    Done(node.AddField(1003, "session", 0), "IX 1: AddField(1003, session)");
+    Done(node.AddField(1010, "market", 0), "IX 1: AddField(1010, market)");
+    Done(node.AddField(1011, "code", 0), "IX 1: AddField(1011, code)");
+    Done(node.SetItemValue("code", "600000", 0), "IX 1: SetItemValue(code)");
+    Done(node.SetItemValue("market", "SH", 0), "IX 1: SetItemValue(market)");
+    Done(node.SetItemValue("session", "8A3F2C9D", 0), "IX 1: SetItemValue(session)");
+    Done(node.AddEOL(), "IX 1: AddEOL");
+    Done(node.SetEOR(), "IX 1: SetEOR");
     DemoStep ask;
     ask.title = "IX 1: the node's request, quote (structure 102), version 2 with keys";
     ask.notes = {
@@ -218,18 +240,23 @@ void IxExchange(const std::string& dictPath, std::vector<DemoStep>& steps) {
     // 5. The host reads the request and answers in its format (version 2: the answer's field
     //    tag carries full descriptors of the dictionary's structure 103).
     CIXCommon host(&dict, static_cast<CKzCache*>(nullptr), 0);
-    host.CreateStructToHostRead(102, req.data(), ask.wire.size());
+    Done(host.CreateStructToHostRead(102, req.data(), ask.wire.size()),
+         "IX 2: CreateStructToHostRead(102)");
     char code[32] = {};
-    host.GetItemValueFromKey("code", code, sizeof(code), 0, ULONG_MAX);
+    // A reader answers its buffer, or null when the value cannot be read.
+    if (!host.GetItemValueFromKey("code", code, sizeof(code), 0, ULONG_MAX))
+        throw ToolError("demo: IX 2: GetItemValueFromKey(code) returned null");
     std::vector<unsigned char> ans(kBufferSize);
     CIXCommon reply(&dict, static_cast<CKzCache*>(nullptr), 0);
-    reply.CreateStructToHostWrite(103, ans.data(), ans.size(), host.GetPkgFormat(), 1);
-    reply.InitBuffer();
-    reply.AddItemValue(code, 0);
-    reply.AddItemValue(Gbk("浦发银行").c_str(), 0);
-    for (const char* v : {"7.85", "7.84", "7.86", "1520300"}) reply.AddItemValue(v, 0);
-    reply.AddEOL();
-    reply.SetReturn3(0, Gbk("行情").c_str(), 1, nullptr, 0, nullptr);
+    Done(reply.CreateStructToHostWrite(103, ans.data(), ans.size(), host.GetPkgFormat(), 1),
+         "IX 2: CreateStructToHostWrite(103)");
+    Done(reply.InitBuffer(), "IX 2: InitBuffer");
+    for (const std::string& v : {std::string(code), Gbk("浦发银行"), std::string("7.85"),
+                                 std::string("7.84"), std::string("7.86"),
+                                 std::string("1520300")})
+        Done(reply.AddItemValue(v.c_str(), 0), "IX 2: AddItemValue");
+    Done(reply.AddEOL(), "IX 2: AddEOL");
+    Done(reply.SetReturn3(0, Gbk("行情").c_str(), 1, nullptr, 0, nullptr), "IX 2: SetReturn3");
     DemoStep answer;
     answer.title = "IX 2: the host's answer, quote (structure 103), in the request's format";
     answer.notes = {

@@ -5,14 +5,11 @@
 // a NUL, a '=' anywhere but in the padding positions of its group, or an incomplete last
 // group makes the whole text malformed (-1). A padded group may be followed by more groups.
 // Neither function reads or writes outside the given lengths and sizes; both are reentrant
-// and read only tables built once at load (BuildBase64DecodeTable).
+// and read only constant tables.
 #ifndef ROVODIVUR_CODECS_BASE64_H
 #define ROVODIVUR_CODECS_BASE64_H
 
 namespace rovodivur {
-
-// Builds the decode table; load-time step 6.
-void BuildBase64DecodeTable();
 
 // Encodes dwSrcLen bytes of pSrc into pszDst (nDstSize bytes) and NUL-terminates it. Returns
 // the number of characters without the NUL, or -1 when they and the NUL do not fit (part of

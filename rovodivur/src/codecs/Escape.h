@@ -7,21 +7,16 @@
 // 4X turns a text into three decimal digits per byte, each digit shifted by a fixed offset
 // (k4XDigitOffsets); peers that exchange 4X values must use the same offsets.
 //
-// All four functions are reentrant; they read only tables built once at load
-// (BuildEscapeTables) and never touch bytes outside the given lengths and sizes.
+// All four functions are reentrant and never touch bytes outside the given lengths and sizes.
 #ifndef ROVODIVUR_CODECS_ESCAPE_H
 #define ROVODIVUR_CODECS_ESCAPE_H
 
-namespace rovodivur {
+#include "util/scan/TextBytes.h"
 
-// The byte that starts every escape; one letter or digit follows it.
-constexpr unsigned char kEscapeMark = '\\';
+namespace rovodivur {
 
 // Offsets added (mod 10) to the hundreds, tens and units digit of each byte by 4X.
 constexpr unsigned char k4XDigitOffsets[3] = {3, 7, 5};
-
-// Builds the encode and decode tables; load-time step 1.
-void BuildEscapeTables();
 
 // Escapes dwSrcLen bytes of pSrc into pszDst (nDstSize bytes) and NUL-terminates it.
 // Returns the escaped length without the NUL, or -1 when the text and its NUL do not fit

@@ -8,10 +8,9 @@
 
 #include <cstring>
 
-#include "codecs/Base64.h"
 #include "codecs/BlowFish.h"
-#include "codecs/Escape.h"
 #include "frame/FieldKey.h"
+#include "util/scan/Scan.h"
 
 namespace rovodivur {
 
@@ -22,12 +21,11 @@ namespace {
 
 struct LibraryStartup {
     LibraryStartup() {
-        BuildEscapeTables();
+        scan::SelectScanVersions();
         g_wLegacyLineEndLen = static_cast<unsigned short>(std::strlen(kLineEnd));
         // Both contexts at once, so that the key's bytes are wiped right after one use.
         UseFieldKeyFile();
         g_wIXLineEndLen = static_cast<unsigned short>(std::strlen(kLineEnd));
-        BuildBase64DecodeTable();
     }
     // Wipes the key schedules, IX first.
     ~LibraryStartup() {

@@ -2,12 +2,9 @@
 #ifndef ROVODIVUR_FRAME_STARTUP_H
 #define ROVODIVUR_FRAME_STARTUP_H
 
-namespace rovodivur {
+#include "util/scan/TextBytes.h"
 
-// The line end of both message generations.
-constexpr char kLineEnd[] = "\r\n";
-// The value separator of both message generations.
-constexpr char kSeparator = '|';
+namespace rovodivur {
 
 // Lengths of the line end, computed at load: one for the legacy message buffer, one for the
 // IX package.

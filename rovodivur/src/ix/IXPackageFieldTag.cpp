@@ -10,6 +10,7 @@
 #include "ix/IXPackageLimits.h"
 #include "ix/IXPackageText.h"
 #include "wire/ErrorTexts.h"
+#include "util/scan/TextBytes.h"
 
 using namespace rovodivur;
 
@@ -85,11 +86,11 @@ int CIXCommon::InsertFieldTag(unsigned long dwOffset) {
                                       static_cast<int>(sizeof(szLine) - nUsed));
         if (nEsc < 0 || nUsed + static_cast<std::size_t>(nEsc) + 2 >= sizeof(szLine)) break;
         nUsed += static_cast<std::size_t>(nEsc);
-        szLine[nUsed++] = '|';
+        szLine[nUsed++] = kSeparator;
     }
     if (p < m_wFieldNum || nUsed + 2 >= sizeof(szLine)) return Fail(kFatalBufferOverflow);
-    szLine[nUsed++] = '\r';
-    szLine[nUsed++] = '\n';
+    std::memcpy(szLine + nUsed, kLineEnd, kLineEndLength);
+    nUsed += kLineEndLength;
     return InsertToBuffer(dwOffset, reinterpret_cast<unsigned char*>(szLine), nUsed);
 }
 

@@ -6,6 +6,7 @@
 #include "IXCommon.h"
 #include "ix/IXPackageItemText.h"
 #include "ix/IXPackageLimits.h"
+#include "util/Attributes.h"
 #include "wire/ErrorTexts.h"
 
 using namespace rovodivur;
@@ -133,9 +134,9 @@ const char* CIXCommon::GetItemRawTextValueIfFound(unsigned short nIndex, char* p
 
 // The read every value of a received package goes through: its chain of checks, location and
 // decoding is compiled as one function.
-[[gnu::flatten]] const char* CIXCommon::GetItemValue(unsigned short nIndex, char* pBuf,
-                                                     unsigned short nSize, int bSecret,
-                                                     unsigned long dwLineOffset) {
+ROVODIVUR_FLATTEN const char* CIXCommon::GetItemValue(unsigned short nIndex, char* pBuf,
+                                                      unsigned short nSize, int bSecret,
+                                                      unsigned long dwLineOffset) {
     return GetItemRawTextValueByExtIndex(nIndex, pBuf, nSize, bSecret, dwLineOffset, 1);
 }
 

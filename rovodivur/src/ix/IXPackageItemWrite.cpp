@@ -11,6 +11,7 @@
 #include "ix/IXPackageLimits.h"
 #include "wire/ErrorTexts.h"
 #include "wire/ValueLocator.h"
+#include "util/scan/TextBytes.h"
 
 using namespace rovodivur;
 
@@ -66,10 +67,13 @@ int CIXCommon::AddItemRawBinaryValue(unsigned char* const pData, unsigned short 
             m_pBuffer[m_dwUsedLen] = 0;
             return Fail(kFatalBufferOverflow);
         }
-        m_pBuffer[m_dwUsedLen + dwLen] = '|';
-        ForgetReadHint(m_readHint);
+        m_pBuffer[m_dwUsedLen + dwLen] = kSeparator;
+        const unsigned long dwBefore = m_dwUsedLen;
         m_dwUsedLen += dwLen + 1;
         m_pBuffer[m_dwUsedLen] = 0;
+        // The line's value count goes on in the read hint, so that AddEOL need not count.
+        NoteAppendedValue(reinterpret_cast<const char*>(m_pBuffer), m_dwLineOffset, dwBefore,
+                          m_dwUsedLen, m_readHint);
         return 1;
     } catch (...) {
         return Fail(kFatalException);
@@ -103,7 +107,7 @@ int CIXCommon::InitLineStruct() {
     if (m_wFieldNum == 0) return Refuse(kCommonValueNotFound);
     if (!FitsAfterGrowth(m_wFieldNum)) return Fail(kFatalBufferOverflow);
     ForgetReadHint(m_readHint);
-    std::memset(m_pBuffer + m_dwUsedLen, '|', m_wFieldNum);
+    std::memset(m_pBuffer + m_dwUsedLen, kSeparator, m_wFieldNum);
     m_dwUsedLen += m_wFieldNum;
     m_pBuffer[m_dwUsedLen] = 0;
     m_bLinePrepared = 1;
@@ -173,7 +177,7 @@ int CIXCommon::SetPreparedSlot(unsigned short nIndex, bool bAdded, unsigned char
     if (bAdded && GetPkgVer() >= 2) {
         if (!FitsAfterGrowth(1)) return Fail(kFatalBufferOverflow);
         ForgetReadHint(m_readHint);
-        m_pBuffer[m_dwUsedLen++] = '|';
+        m_pBuffer[m_dwUsedLen++] = kSeparator;
         m_pBuffer[m_dwUsedLen] = 0;
     }
     return SetItemRawBinaryValueByExtIndex(nIndex, pData, wLen, bEncrypt, bBase64, bCodePage);

@@ -10,12 +10,11 @@
 #include "wire/ErrorTexts.h"
 #include "wire/LineScan.h"
 #include "wire/ValueLocator.h"
+#include "util/scan/TextBytes.h"
 
 using namespace rovodivur;
 
 namespace {
-
-constexpr unsigned long kLineEndLen = 2;
 
 // The attachment length of a text whose final NUL stands at dwUsed. A trailer whose length
 // leaves no room for the text's own NUL in front of the attachment is no attachment at all.
@@ -54,7 +53,7 @@ unsigned long CIXCommon::HardLineOffset(unsigned long dwLineNo) const {
     for (unsigned long i = 0; i < dwLineNo; ++i) {
         const char* pCR = FindLineEnd(p, pEnd);
         if (!pCR) return kIXNoOffset;
-        p = pCR + kLineEndLen;
+        p = pCR + kLineEndLength;
     }
     return static_cast<unsigned long>(p - pText);
 }
@@ -76,7 +75,7 @@ unsigned long CIXCommon::HardCalcLineCount() const {
     const char* p = reinterpret_cast<const char*>(m_pBuffer);
     const char* const pEnd = p + m_dwUsedLen;
     unsigned long dwCount = 0;
-    for (const char* pCR; (pCR = FindLineEnd(p, pEnd)) != nullptr; p = pCR + kLineEndLen) {
+    for (const char* pCR; (pCR = FindLineEnd(p, pEnd)) != nullptr; p = pCR + kLineEndLength) {
         ++dwCount;
     }
     if (p < pEnd && *p != 0) ++dwCount;
@@ -92,7 +91,7 @@ int CIXCommon::HardSeekTo(unsigned long dwLineNo) {
     for (unsigned long i = 0; i < dwLineNo; ++i) {
         const char* pCR = FindLineEnd(pText + m_dwLineOffset, pEnd);
         if (!pCR) return 0;
-        m_dwLineOffset = static_cast<unsigned long>(pCR + kLineEndLen - pText);
+        m_dwLineOffset = static_cast<unsigned long>(pCR + kLineEndLength - pText);
     }
     return 1;
 }
@@ -102,7 +101,7 @@ int CIXCommon::HardSeekToNext() {
     const char* const pText = reinterpret_cast<const char*>(m_pBuffer);
     const char* pCR = FindLineEnd(pText + m_dwLineOffset, pText + m_dwUsedLen);
     if (!pCR) return 0;
-    m_dwLineOffset = static_cast<unsigned long>(pCR + kLineEndLen - pText);
+    m_dwLineOffset = static_cast<unsigned long>(pCR + kLineEndLength - pText);
     ForgetReadHint(m_readHint);
     return 1;
 }
@@ -123,8 +122,14 @@ int CIXCommon::FindFieldByPhyIndex(unsigned short wPhyIndex, unsigned long* pdwS
 // The values of the line being written: as many separators as the package has fields.
 bool CIXCommon::CurrentLineHasOneValuePerField(const char*& pStop) const {
     if (!m_pBuffer || m_dwLineOffset > m_dwUsedLen) return false;
-    const char* const pLine = reinterpret_cast<const char*>(m_pBuffer) + m_dwLineOffset;
-    const char* const pEnd = reinterpret_cast<const char*>(m_pBuffer) + m_dwUsedLen;
+    const char* const pText = reinterpret_cast<const char*>(m_pBuffer);
+    const char* const pLine = pText + m_dwLineOffset;
+    const char* const pEnd = pText + m_dwUsedLen;
+    unsigned long nValues = 0;
+    if (KnownValueCount(pText, m_dwLineOffset, m_dwUsedLen, m_readHint, nValues)) {
+        pStop = pEnd;
+        return nValues == m_wFieldNum;
+    }
     const char* pAfter = pLine;
     if (m_wFieldNum) {
         const char* pLast = FindSeparatorInLine(pLine, pEnd, m_wFieldNum);
@@ -157,10 +162,10 @@ int CIXCommon::AddEOL() {
 }
 
 int CIXCommon::AddEOLTag() {
-    if (!FitsAfterGrowth(kLineEndLen)) return Fail(kFatalBufferOverflow);
+    if (!FitsAfterGrowth(kLineEndLength)) return Fail(kFatalBufferOverflow);
     ForgetReadHint(m_readHint);
-    std::memcpy(m_pBuffer + m_dwUsedLen, "\r\n", kLineEndLen);
-    m_dwUsedLen += kLineEndLen;
+    std::memcpy(m_pBuffer + m_dwUsedLen, kLineEnd, kLineEndLength);
+    m_dwUsedLen += kLineEndLength;
     m_pBuffer[m_dwUsedLen] = 0;
     m_bLinePrepared = 0;
     return 1;

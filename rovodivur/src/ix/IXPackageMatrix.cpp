@@ -47,10 +47,10 @@ int CIXCommon::ConvertMatrix() {
             *p = '\0';
             endCell();
             pCell = p + 1;
-        } else if (*p == '\r') {
+        } else if (*p == kLineEnd[0]) {
             *p = '\0';
             endCell();
-            if (p + 1 == pEnd || p[1] != '\n') {
+            if (p + 1 == pEnd || p[1] != kLineEnd[1]) {
                 RvFree(ppCells);
                 return 0;
             }

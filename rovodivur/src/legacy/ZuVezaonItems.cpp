@@ -7,6 +7,7 @@
 
 #include "ZuVezaon.h"
 #include "codecs/Escape.h"
+#include "util/Attributes.h"
 #include "wire/ErrorTexts.h"
 #include "wire/NumberText.h"
 #include "wire/ValuePipeline.h"
@@ -98,9 +99,9 @@ int CZuVezaon::SetItemValue4X(unsigned short wFieldID, const char* pszValue, int
 
 // The read every value of a received message goes through: its chain of checks, location and
 // decoding is compiled as one function.
-[[gnu::flatten]] char* CZuVezaon::GetItemValue(unsigned short nIndex, char* pBuf,
-                                               unsigned short nSize, int bSecret,
-                                               unsigned long dwLineOffset) const {
+ROVODIVUR_FLATTEN char* CZuVezaon::GetItemValue(unsigned short nIndex, char* pBuf,
+                                                unsigned short nSize, int bSecret,
+                                                unsigned long dwLineOffset) const {
     return GetItemRawTextValue(nIndex, pBuf, nSize, bSecret, dwLineOffset, 1, 1);
 }
 

@@ -11,6 +11,7 @@
 #include "ZuVezaon.h"
 #include "codecs/BlowFish.h"
 #include "codecs/Escape.h"
+#include "util/Attributes.h"
 #include "wire/ValuePipeline.h"
 #include "wire/ErrorTexts.h"
 #include "legacy/ZuVezaonDict.h"
@@ -43,6 +44,17 @@ unsigned long PrepareLegacyValue(const LegacyStages& s, const unsigned char* pDa
     return PrepareValue(pData, nLen, s.stages, s.CodePages(), g_LegacyFieldCipher, value);
 }
 
+// Runs the stages into working areas of their own and hands the result (or the failure code)
+// to use. Kept out of its callers, so that the plain value, which needs no area, does not pay
+// for the areas' 16 KB frame on every call.
+template <class Use>
+ROVODIVUR_NOINLINE int WithPreparedValue(const LegacyStages& s, const unsigned char* pData,
+                                         unsigned short nLen, Use use) {
+    PreparedValue value;
+    const unsigned long dwCode = PrepareLegacyValue(s, pData, nLen, value);
+    return use(dwCode, value);
+}
+
 }  // namespace
 
 int CZuVezaon::AddItemRawBinaryValue(const unsigned char* pData, unsigned short nLen, int bEncrypt,
@@ -51,10 +63,9 @@ int CZuVezaon::AddItemRawBinaryValue(const unsigned char* pData, unsigned short 
     if (nLen && !pData) return 0;
     const LegacyStages s(m_pDict, bEncrypt, bBase64, bCodePage);
     if (RunsNoStage(s.stages, pData, nLen, s.CodePages())) return AppendEscaped(pData, nLen);
-    PreparedValue value;
-    const unsigned long dwCode = PrepareLegacyValue(s, pData, nLen, value);
-    if (dwCode) return RecordFatal(dwCode);
-    return AppendEscaped(value.Data(), value.Length());
+    return WithPreparedValue(s, pData, nLen, [this](unsigned long dwCode, const PreparedValue& v) {
+        return dwCode ? RecordFatal(dwCode) : AppendEscaped(v.Data(), v.Length());
+    });
 }
 
 int CZuVezaon::AppendEscaped(const unsigned char* pData, unsigned long nLen) {

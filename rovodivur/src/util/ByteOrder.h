@@ -45,6 +45,15 @@ inline uint64_t DecodeFixed64(const void* src) {
            (static_cast<uint64_t>(DecodeFixed32(p + 4)) << 32);
 }
 
+// Eight bytes as a big-endian number (the first byte highest), for codecs that take bits in
+// text order; compilers make one load and one byte swap of it.
+inline uint64_t DecodeBigEndian64(const void* src) {
+    const unsigned char* p = static_cast<const unsigned char*>(src);
+    uint64_t v = 0;
+    for (int k = 0; k < 8; ++k) v = (v << 8) | p[k];
+    return v;
+}
+
 }  // namespace rovodivur
 
 #endif  // ROVODIVUR_UTIL_BYTEORDER_H

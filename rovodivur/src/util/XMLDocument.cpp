@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "util/Alloc.h"
+#include "util/scan/Words.h"
 
 namespace rovodivur {
 
@@ -52,18 +53,12 @@ constexpr std::size_t kTextPadding = sizeof(uint64_t);
 // time: values and texts are mostly short, and a word test beats both a byte loop and a
 // library call's setup.
 inline char* FindChar(char* p, char c) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHighs = 0x8080808080808080ull;
-    const uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+    const unsigned char b = static_cast<unsigned char>(c);
     for (;; p += sizeof(uint64_t)) {
-        uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        uint64_t other = word ^ pattern;
-        // A byte's high bit marks a zero byte (or c); false marks appear only above the first
-        // true one, so the lowest mark is exact.
-        uint64_t marks = ((word - kOnes) & ~word & kHighs) | ((other - kOnes) & ~other & kHighs);
+        const uint64_t word = scan::LoadWord64(p);
+        const uint64_t marks = scan::ZeroBytes(word) | scan::BytesEqual(word, b);
         if (marks) {
-            p += static_cast<unsigned>(__builtin_ctzll(marks)) / 8;  // bytes are little-endian
+            p += scan::FirstMarkedByte(marks);
             return *p == c ? p : nullptr;
         }
     }

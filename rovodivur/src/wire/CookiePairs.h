@@ -1,12 +1,13 @@
 // The cookies of an answer's return line, as both message generations take them apart:
 // "id=value" pairs joined by '&' (the text CKzCookies builds). In each part the first '='
-// separates the field ID (decimal, read like atol and cut to 16 bits) from the value; a part
-// without '=' is no pair and is skipped.
+// separates the field ID (decimal, read by ReadDecimal and cut to 16 bits) from the value; a
+// part without '=' is no pair and is skipped.
 #ifndef ROVODIVUR_WIRE_COOKIEPAIRS_H
 #define ROVODIVUR_WIRE_COOKIEPAIRS_H
 
-#include <cstdlib>
 #include <cstring>
+
+#include "wire/NumberText.h"
 
 namespace rovodivur {
 
@@ -24,7 +25,7 @@ bool ForEachCookiePair(char* pszCookies, Fn fn) {
         char* pEq = std::strchr(pPart, kCookieValueSeparator);
         if (pEq) {
             *pEq = '\0';
-            const unsigned short wFieldID = static_cast<unsigned short>(std::atol(pPart));
+            const unsigned short wFieldID = static_cast<unsigned short>(ReadDecimal(pPart));
             const char* pValue = pEq + 1;
             const std::size_t nLen = std::strlen(pValue);
             if (!fn(wFieldID, reinterpret_cast<const unsigned char*>(pValue),

@@ -24,6 +24,37 @@ inline void ForgetReadHint(tagREADHINT& hint) {
     hint.m_pText = nullptr;
 }
 
+// After a value and its separator were appended to the line that starts at dwLine and ends
+// the text (whose used length went from dwUsedBefore to dwUsed): the hint now names the
+// line's values, when the line was empty or the hint named all its values before; otherwise
+// it is forgotten, as on every other write. Either way what it says stays true.
+inline void NoteAppendedValue(const char* pText, unsigned long dwLine, unsigned long dwUsedBefore,
+                              unsigned long dwUsed, tagREADHINT& hint) {
+    unsigned long nBefore = 0;
+    if (dwUsedBefore != dwLine) {
+        if (hint.m_pText != pText || hint.m_dwLine != dwLine || hint.m_dwUsed != dwUsedBefore ||
+            hint.m_dwNext != dwUsedBefore)
+            return ForgetReadHint(hint);
+        nBefore = hint.m_dwNextIndex;
+    }
+    hint.m_pText = pText;
+    hint.m_dwLine = dwLine;
+    hint.m_dwUsed = dwUsed;
+    hint.m_dwNext = dwUsed;
+    hint.m_dwNextIndex = nBefore + 1;
+}
+
+// True, with the number of values, when the hint names every value of the line that starts
+// at dwLine and ends the text of used length dwUsed: a writer ending that line needs no scan.
+inline bool KnownValueCount(const char* pText, unsigned long dwLine, unsigned long dwUsed,
+                            const tagREADHINT& hint, unsigned long& nValues) {
+    if (hint.m_pText != pText || hint.m_dwLine != dwLine || hint.m_dwUsed != dwUsed ||
+        hint.m_dwNext != dwUsed)
+        return false;
+    nValues = hint.m_dwNextIndex;
+    return true;
+}
+
 // Value nIndex of the line that starts at dwLine in pText (scannable up to pEnd, dwLine
 // inside it): [dwStart, dwEnd), between the line start or the nIndex-th separator and the
 // next separator, both before the line's CR or the text's NUL. False when the line has fewer

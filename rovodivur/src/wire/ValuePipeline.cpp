@@ -8,6 +8,8 @@
 #include "codecs/BlowFish.h"
 #include "codecs/CodePage.h"
 #include "codecs/Escape.h"
+#include "util/Attributes.h"
+#include "util/scan/Scan.h"
 #include "wire/ErrorTexts.h"
 
 namespace rovodivur {
@@ -36,20 +38,9 @@ long ConvertValueInPlace(char* pBuf, long nLen, long nSize, const ValueCodePages
 // same bytes the conversion would give, and no value that needs a heap area is taken so.
 constexpr std::size_t kMaxAsciiShortcut = 1024;
 
-bool IsAscii(const unsigned char* p, std::size_t n) {
-    uint64_t high = 0;
-    for (; n >= 8; p += 8, n -= 8) {
-        uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        high |= word;
-    }
-    for (; n > 0; ++p, --n) high |= *p;
-    return (high & 0x8080808080808080ull) == 0;
-}
-
 bool PassesUnconverted(const unsigned char* p, std::size_t n, const ValueCodePages* pCodePages,
                        int bToUser) {
-    return n <= kMaxAsciiShortcut && IsAscii(p, n) &&
+    return n <= kMaxAsciiShortcut && scan::IsAscii(p, n) &&
            CodePagePairKeepsAscii(pCodePages->uData, pCodePages->uUser, bToUser);
 }
 
@@ -127,11 +118,11 @@ namespace {
 
 // EncodeValue with its optional stages, whose working areas make a large frame that the plain
 // value does not pay for.
-[[gnu::noinline]] unsigned long EncodeStagedValue(const unsigned char* pData, std::size_t nLen,
-                                                  const ValueStages& stages,
-                                                  const ValueCodePages* pCodePages,
-                                                  const CBlowFish& cipher, char* pszOut,
-                                                  std::size_t outSize, std::size_t& outLen) {
+ROVODIVUR_NOINLINE unsigned long EncodeStagedValue(const unsigned char* pData, std::size_t nLen,
+                                                   const ValueStages& stages,
+                                                   const ValueCodePages* pCodePages,
+                                                   const CBlowFish& cipher, char* pszOut,
+                                                   std::size_t outSize, std::size_t& outLen) {
     PreparedValue value;
     const unsigned long code = PrepareValue(pData, nLen, stages, pCodePages, cipher, value);
     if (code != kFatalNone) return code;
@@ -148,8 +139,7 @@ unsigned long EncodeValue(const unsigned char* pData, std::size_t nLen, const Va
                           std::size_t outSize, std::size_t& outLen) {
     outLen = 0;
     if (!RunsNoStage(stages, pData, nLen, pCodePages))
-        return EncodeStagedValue(pData, nLen, stages, pCodePages, cipher, pszOut, outSize,
-                                 outLen);
+        return EncodeStagedValue(pData, nLen, stages, pCodePages, cipher, pszOut, outSize, outLen);
     const int r = EscapeEncode(pData, nLen, pszOut, ClampToInt(outSize));
     if (r < 0) return kFatalEscape;
     outLen = static_cast<std::size_t>(r);
@@ -164,11 +154,11 @@ namespace {
 
 // The reverse pipeline with its optional stages, in two working areas. Kept out of
 // DecodeValue, so that the plain value that most reads are does not pay for the areas' frame.
-[[gnu::noinline]] bool DecodeStagedValue(const char* pszText, std::size_t nTextLen,
-                                         const ValueStages& stages,
-                                         const ValueCodePages* pCodePages, bool convert,
-                                         const CBlowFish& cipher, unsigned char* pOut,
-                                         std::size_t outSize, std::size_t& outLen) {
+ROVODIVUR_NOINLINE bool DecodeStagedValue(const char* pszText, std::size_t nTextLen,
+                                          const ValueStages& stages,
+                                          const ValueCodePages* pCodePages, bool convert,
+                                          const CBlowFish& cipher, unsigned char* pOut,
+                                          std::size_t outSize, std::size_t& outLen) {
     try {
         // Two areas of W bytes, enough for every stage of a text of nTextLen bytes.
         const std::size_t areaLen = 8 * ((3 * (12 * nTextLen / 8) + 11) / 8);
@@ -221,11 +211,10 @@ bool DecodeValue(const char* pszText, std::size_t nTextLen, const ValueStages& s
     if (nTextLen > INT_MAX / 8) return false;
     // Without the Base64 and cipher stages the text is the escaped value, and escaping keeps
     // ASCII ASCII and makes nothing else ASCII: an all-ASCII text is an all-ASCII value.
-    const bool convert =
-        stages.bCodePage && PairConverts(pCodePages) &&
-        (stages.bBase64 || stages.bEncrypt ||
-         !PassesUnconverted(reinterpret_cast<const unsigned char*>(pszText), nTextLen, pCodePages,
-                            1));
+    const bool convert = stages.bCodePage && PairConverts(pCodePages) &&
+                         (stages.bBase64 || stages.bEncrypt ||
+                          !PassesUnconverted(reinterpret_cast<const unsigned char*>(pszText),
+                                             nTextLen, pCodePages, 1));
     if (stages.bBase64 || stages.bEncrypt || convert || nTextLen > outSize)
         return DecodeStagedValue(pszText, nTextLen, stages, pCodePages, convert, cipher, pOut,
                                  outSize, outLen);

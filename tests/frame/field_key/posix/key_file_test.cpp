@@ -61,11 +61,17 @@ ProbeResult RunProbe(const char* pszValue) {
                                      0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
-    std::string probe = ROVODIVUR_FIELD_KEY_PROBE;
-    char* argv[] = {&probe[0], nullptr};
+    // A build for another processor starts the probe through its emulator.
+    std::vector<std::string> words;
+    std::istringstream emulator(ROVODIVUR_PROBE_EMULATOR);
+    for (std::string w; emulator >> w;) words.push_back(w);
+    words.push_back(ROVODIVUR_FIELD_KEY_PROBE);
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(&w[0]);
+    argv.push_back(nullptr);
     pid_t pid = 0;
     ProbeResult r;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()) == 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
         int wstatus = 0;
         if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
     }

@@ -1,0 +1,17 @@
+# Linux aarch64 with Debian's cross compiler (g++-aarch64-linux-gnu); the programs run under
+# qemu-user with the cross C library's root (scripts/test --aarch64). char is unsigned there.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+
+set(ROVODIVUR_CROSS_TRIPLE aarch64-linux-gnu)
+set(CMAKE_C_COMPILER ${ROVODIVUR_CROSS_TRIPLE}-gcc)
+set(CMAKE_CXX_COMPILER ${ROVODIVUR_CROSS_TRIPLE}-g++)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${ROVODIVUR_CROSS_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+find_program(ROVODIVUR_QEMU NAMES qemu-aarch64 REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${ROVODIVUR_QEMU};-L;/usr/${ROVODIVUR_CROSS_TRIPLE})
