@@ -8,6 +8,8 @@ function(rovodivur_fuzz_executables prefix support)
         get_filename_component(name ${source} NAME_WE)
         add_executable(${prefix}_${name} ${source})
         target_link_libraries(${prefix}_${name} PRIVATE ${support} rovodivur_objects)
+        # The field records are built as the tests build them (tests/support/FieldRecord.h).
+        target_include_directories(${prefix}_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
         target_compile_options(${prefix}_${name} PRIVATE ${ROVODIVUR_WARNINGS})
         target_compile_definitions(${prefix}_${name} PRIVATE
             ROVODIVUR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

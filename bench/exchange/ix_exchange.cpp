@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BenchFieldKey.h"
+#include "FieldRecord.h"
 #include "IXCommon.h"
 #include "IXDict.h"
 #include "exchange_records.h"
@@ -16,13 +17,12 @@ using namespace exchange;
 constexpr char kSummary[] = "0|ok|10000|||\r\n";
 
 void Fill(CIXDict* dict, unsigned int uDataCodePage) {
-    std::vector<tagFIELDINFO> fields(kFields);
-    std::vector<tagFIELDREF> refs(kFields);
+    std::vector<tagFIELDINFO> fields;
+    std::vector<tagFIELDREF> refs;
     for (int i = 0; i < kFields; ++i) {
-        std::memset(&fields[i], 0, sizeof fields[i]);
-        fields[i].m_wFieldID = static_cast<unsigned short>(i + 1);
-        fields[i].m_wWidth = 16;
-        refs[i] = {0, fields[i].m_wFieldID, 0};
+        const unsigned short id = static_cast<unsigned short>(i + 1);
+        fields.push_back(FieldRecord(id).Width(16));
+        refs.push_back({0, id, 0});
     }
     dict->RegisterFieldInfos(fields.data(), kFields, 0);
     dict->RegisterStructAndFields(kRequestID, refs.data(), kFields, 0);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BenchFieldKey.h"
+#include "FieldRecord.h"
 #include "KzDict.h"
 #include "ZuVezaon.h"
 #include "exchange_records.h"
@@ -13,12 +14,11 @@ namespace {
 using namespace exchange;
 
 void Fill(CKzDict2* dict, unsigned int uDataCodePage) {
-    std::vector<tagFIELDINFO> fields(kFields);
-    std::vector<unsigned short> ids(kFields);
+    std::vector<tagFIELDINFO> fields;
+    std::vector<unsigned short> ids;
     for (int i = 0; i < kFields; ++i) {
-        std::memset(&fields[i], 0, sizeof fields[i]);
-        fields[i].m_wFieldID = ids[i] = static_cast<unsigned short>(i + 1);
-        fields[i].m_wWidth = 16;
+        ids.push_back(static_cast<unsigned short>(i + 1));
+        fields.push_back(FieldRecord(ids.back()).Width(16));
     }
     dict->RegisterFieldInfo(fields.data(), kFields);
     const unsigned short structs[] = {kRequestID, kAnswerID};

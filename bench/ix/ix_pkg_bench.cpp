@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BenchValues.h"
+#include "FieldRecord.h"
 #include "IXCommon.h"
 #include "IXDict.h"
 #include "KzDict.h"
@@ -22,14 +23,9 @@ constexpr char kSummary[] = "0|ok|10000|||\r\n";
 
 // The same fields and answer structure in both dictionaries.
 std::vector<tagFIELDINFO> Fields() {
-    std::vector<tagFIELDINFO> fields(kFields);
-    for (unsigned short i = 0; i < kFields; ++i) {
-        std::memset(&fields[i], 0, sizeof fields[i]);
-        fields[i].m_wFieldID = static_cast<unsigned short>(i + 1);
-        fields[i].m_cType = 0;
-        fields[i].m_wWidth = 16;
-        std::memcpy(fields[i].m_szDesc, "field", 6);
-    }
+    std::vector<tagFIELDINFO> fields;
+    for (unsigned short i = 0; i < kFields; ++i)
+        fields.push_back(FieldRecord(static_cast<unsigned short>(i + 1)).Width(16).Desc("field"));
     return fields;
 }
 

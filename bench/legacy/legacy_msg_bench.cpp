@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BenchValues.h"
+#include "FieldRecord.h"
 #include "KzDict.h"
 #include "ZuVezaon.h"
 
@@ -19,11 +20,11 @@ constexpr unsigned short kAnswer100 = 1003;  // 100 fields
 class BenchDict : public CKzDict2 {
 public:
     BenchDict() {
-        std::vector<tagFIELDINFO> fields(100);
-        std::vector<unsigned short> ids(100);
+        std::vector<tagFIELDINFO> fields;
+        std::vector<unsigned short> ids;
         for (unsigned short i = 0; i < 100; ++i) {
-            std::memset(&fields[i], 0, sizeof fields[i]);
-            fields[i].m_wFieldID = ids[i] = static_cast<unsigned short>(i + 1);
+            ids.push_back(static_cast<unsigned short>(i + 1));
+            fields.push_back(FieldRecord(ids.back()));
         }
         RegisterFieldInfo(fields.data(), 100);
         const unsigned short structs[] = {1000, kAnswer10, 1002, kAnswer100};

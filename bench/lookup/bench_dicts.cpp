@@ -3,19 +3,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "FieldRecord.h"
+
 namespace bench_dicts {
 
 std::vector<tagFIELDINFO> Fields(int nFields) {
-    std::vector<tagFIELDINFO> v(nFields);
-    for (int i = 0; i < nFields; ++i) {
-        std::memset(&v[i], 0, sizeof v[i]);
-        v[i].m_wFieldID = static_cast<unsigned short>(i + 1);
-        v[i].m_cType = 1;
-        v[i].m_cAlign = 1;
-        v[i].m_wWidth = 12;
-        v[i].m_cCache = i % 10 == 0;
-        std::snprintf(v[i].m_szDesc, sizeof v[i].m_szDesc, "field %d", i + 1);
-    }
+    std::vector<tagFIELDINFO> v;
+    for (int i = 0; i < nFields; ++i)
+        v.push_back(FieldRecord::Numbered(static_cast<unsigned short>(i + 1))
+                        .Type(1)
+                        .Align(1)
+                        .Width(12)
+                        .Cache(i % 10 == 0));
     return v;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "FieldRecord.h"
 #include "FuzzSupport.h"
 #include "IXCommon.h"
 #include "IXDict.h"
@@ -37,26 +38,19 @@ enum : unsigned short {
     kNestedText = 1242
 };
 
-tagFIELDINFO Field(unsigned short id, unsigned short structID, unsigned char cache) {
-    tagFIELDINFO f;
-    std::memset(&f, 0, sizeof f);
-    f.m_wFieldID = id;
-    f.m_wStructID = structID;
-    f.m_cCache = cache;
-    f.m_wWidth = 8;
-    std::snprintf(f.m_szDesc, sizeof f.m_szDesc, "field %u", id);
-    return f;
-}
-
 // The reader's dictionary: requests 4200/4202, answers 4201/4203; 4201 carries nested
 // packages and 4200 a field local to it.
 class FuzzDict : public CIXDict {
 public:
     explicit FuzzDict(unsigned char which) {
-        const tagFIELDINFO fields[] = {Field(kCode, 0, 0),         Field(kName, 0, 0),
-                                       Field(kSecret, 0, 0),       Field(kCacheField, 0, 1),
-                                       Field(kLocal, 4200, 0),     Field(kNestedStruct, 0, 0),
-                                       Field(kNestedFields, 0, 0), Field(kNestedText, 0, 0)};
+        const tagFIELDINFO fields[] = {FieldRecord::Numbered(kCode).Width(8),
+                                       FieldRecord::Numbered(kName).Width(8),
+                                       FieldRecord::Numbered(kSecret).Width(8),
+                                       FieldRecord::Numbered(kCacheField).Width(8).Cache(1),
+                                       FieldRecord::Numbered(kLocal).Width(8).Struct(4200),
+                                       FieldRecord::Numbered(kNestedStruct).Width(8),
+                                       FieldRecord::Numbered(kNestedFields).Width(8),
+                                       FieldRecord::Numbered(kNestedText).Width(8)};
         FUZZ_CHECK(RegisterFieldInfos(fields, sizeof fields / sizeof fields[0], 0) == 1);
         tagFIELDREF request[] = {{0, kCode, 0},
                                  {0, kName, 0},
@@ -76,7 +70,7 @@ public:
             // descriptor for the name; 4203 reduced to the secret.
             AddRule(4201, {kName, kCode, kName}, 0);
             AddRule(4203, {kSecret}, 1);
-            tagFIELDINFO renamed = Field(kName, 0, 0);
+            tagFIELDINFO renamed = FieldRecord::Numbered(kName).Width(8);
             std::snprintf(renamed.m_szDesc, sizeof renamed.m_szDesc, "renamed");
             m_aExtensibleFields.Append(renamed);
         }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FieldRecord.h"
 #include "FuzzSupport.h"
 #include "KzCache.h"
 #include "KzDict.h"
@@ -34,15 +35,6 @@ enum : unsigned short {
     kNestedText = 1242
 };
 
-tagFIELDINFO Field(unsigned short id, unsigned char cache) {
-    tagFIELDINFO f;
-    std::memset(&f, 0, sizeof f);
-    f.m_wFieldID = id;
-    f.m_cCache = cache;
-    std::snprintf(f.m_szDesc, sizeof f.m_szDesc, "field %u", id);
-    return f;
-}
-
 // The structures a reader may be bound to; 201 carries nested messages, 99 is the cookie
 // structure whose cookies are converted.
 const unsigned short kReadStructs[4] = {201, 200, 99, 301};
@@ -52,9 +44,15 @@ const unsigned short kReadStructs[4] = {201, 200, 99, 301};
 // pointers in the packed structure records are invisible to the leak checker's scan.
 void BuildDictionary(CKzDict2& d, unsigned char which) {
     const tagFIELDINFO fields[] = {
-        Field(kCode, 0),         Field(kAmount, 0),       Field(kSecret, 0),
-        Field(kCacheA, 1),       Field(kCacheB, 1),       Field(kFlag, 0),
-        Field(kNestedStruct, 0), Field(kNestedFields, 0), Field(kNestedText, 0)};
+        FieldRecord::Numbered(kCode),
+        FieldRecord::Numbered(kAmount),
+        FieldRecord::Numbered(kSecret),
+        FieldRecord::Numbered(kCacheA).Cache(1),
+        FieldRecord::Numbered(kCacheB).Cache(1),
+        FieldRecord::Numbered(kFlag),
+        FieldRecord::Numbered(kNestedStruct),
+        FieldRecord::Numbered(kNestedFields),
+        FieldRecord::Numbered(kNestedText)};
     FUZZ_CHECK(d.RegisterFieldInfo(fields, sizeof fields / sizeof fields[0]) == 1);
     const unsigned short structs[] = {99, 200, 201, 300, 301};
     FUZZ_CHECK(d.RegisterStruct(structs, 5) == 1);

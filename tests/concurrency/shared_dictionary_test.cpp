@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "FieldRecord.h"
 #include "IXCommon.h"
 #include "IXDict.h"
 #include "KzCache.h"
@@ -26,21 +27,13 @@ constexpr int kRounds = 40;
 
 enum : unsigned short { kCode = 120, kName = 130, kPassword = 140, kBlob = 150, kToken = 160 };
 
-tagFIELDINFO Field(unsigned short id, bool cache) {
-    tagFIELDINFO f;
-    std::memset(&f, 0, sizeof f);
-    f.m_wFieldID = id;
-    f.m_cCache = cache ? 1 : 0;
-    return f;
-}
-
 // Data in Big5, callers in GBK: every text value is converted on the way in and out.
 class SharedLegacyDict : public CKzDict2 {
 public:
     SharedLegacyDict() {
-        const tagFIELDINFO fields[] = {Field(kCode, false), Field(kName, false),
-                                       Field(kPassword, false), Field(kBlob, false),
-                                       Field(kToken, true)};
+        const tagFIELDINFO fields[] = {FieldRecord(kCode), FieldRecord(kName),
+                                       FieldRecord(kPassword), FieldRecord(kBlob),
+                                       FieldRecord(kToken).Cache(1)};
         EXPECT_EQ(1, RegisterFieldInfo(fields, 5));
         const unsigned short structs[] = {200, 201};
         EXPECT_EQ(1, RegisterStruct(structs, 2));
@@ -56,8 +49,8 @@ public:
 class SharedIXDict : public CIXDict {
 public:
     SharedIXDict() {
-        const tagFIELDINFO fields[] = {Field(kCode, false), Field(kName, false),
-                                       Field(kPassword, false), Field(kBlob, false)};
+        const tagFIELDINFO fields[] = {FieldRecord(kCode), FieldRecord(kName),
+                                       FieldRecord(kPassword), FieldRecord(kBlob)};
         EXPECT_EQ(1, RegisterFieldInfos(fields, 4, 0));
         tagFIELDREF request[] = {{0, kCode, 0}, {0, kName, 0}, {0, kPassword, 0}, {0, kBlob, 0}};
         EXPECT_EQ(1, RegisterStructAndFields(4200, request, 4, 0));

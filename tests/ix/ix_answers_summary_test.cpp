@@ -290,7 +290,7 @@ TEST_F(Summary, ReadersConvertToTheUserCodePage) {
         CIXDict dict;
         dict.SetCodePage(936, 950);
         tagFIELDREF none[] = {{0, 101, 0}};
-        tagFIELDINFO f = ixpkg::Field(101, "Code");
+        tagFIELDINFO f = FieldRecord(101).Desc("Code").Width(8);
         dict.RegisterFieldInfos(&f, 1, 0);
         dict.RegisterStructAndFields(99, none, 1, 0);
         dict.RegisterStructAndFields(4201, none, 1, 0);

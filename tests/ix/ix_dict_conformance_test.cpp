@@ -10,7 +10,7 @@
 #include "ROVodiVur.h"
 #include "ix_test_support.h"
 
-using ixtest::Field;
+using ixtest::TextField;
 using ixtest::Ref;
 
 namespace {
@@ -86,7 +86,7 @@ TEST(IXDictConformance, BuildTimeWithoutA32BitCalendarTimeGivesAllOnes) {
 // A mapped structure longer than the caller's room is passed over for the built-in one.
 TEST(IXDictConformance, MappedLayoutThatDoesNotFitFallsBackToTheBuiltinOne) {
     MapperDict d;
-    tagFIELDINFO fields[] = {Field(100), Field(101), Field(102)};
+    tagFIELDINFO fields[] = {TextField(100), TextField(101), TextField(102)};
     ASSERT_EQ(1, d.RegisterFieldInfos(fields, 3, 0));
     tagFIELDREF refs[] = {Ref(100), Ref(101)};
     ASSERT_EQ(1, d.RegisterStructAndFields(11, refs, 2, 0));
@@ -113,8 +113,8 @@ TEST(IXDictConformance, MappedLayoutThatDoesNotFitFallsBackToTheBuiltinOne) {
 // the version 0 structure form, bare field IDs), one whose ID is taken is left out.
 TEST(IXDictConformance, VersionZeroImageWritesFreeLocalFieldsAsGlobalOnes) {
     CIXDict d(0x0132, 20);
-    tagFIELDINFO fields[] = {Field(100, "code", 0, 1, 1, 8), Field(100, "code", 10, 1, 1, 8),
-                             Field(200, "code", 10, 1, 1, 8)};
+    tagFIELDINFO fields[] = {TextField(100, "code"), TextField(100, "code").Struct(10),
+                             TextField(200, "code").Struct(10)};
     ASSERT_EQ(1, d.RegisterFieldInfos(fields, 3, 0));
     tagFIELDREF refs[] = {Ref(100), Ref(200, 10)};
     ASSERT_EQ(1, d.RegisterStructAndFields(10, refs, 2, 0));
@@ -123,8 +123,8 @@ TEST(IXDictConformance, VersionZeroImageWritesFreeLocalFieldsAsGlobalOnes) {
     unsigned long dwUsed = 0;
     ASSERT_EQ(1, d.ExportToBuf(buf, sizeof(buf), 0, 0, dwUsed));
     const Bytes expected = Cat({{0x02, 0x00},
-                                RecordBytes(Field(100, "code", 0, 1, 1, 8)),
-                                RecordBytes(Field(200, "code", 0, 1, 1, 8)),
+                                RecordBytes(TextField(100, "code")),
+                                RecordBytes(TextField(200, "code")),
                                 {0x01, 0x00, 0x02, 0x00, 0x0A, 0x00, 0x64, 0x00, 0xC8, 0x00},
                                 {0x32, 0x01, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00},
                                 {0x00, 0x00, 0x00, 0x00},
@@ -147,15 +147,15 @@ TEST(IXDictConformance, VersionZeroImageWritesFreeLocalFieldsAsGlobalOnes) {
 // with their u32 counts and the 19-byte rules.
 TEST(IXDictConformance, MapperSectionByteForByte) {
     MapperDict d;
-    tagFIELDINFO code = Field(100, "code", 0, 1, 1, 8);
+    tagFIELDINFO code = TextField(100, "code");
     ASSERT_EQ(1, d.RegisterFieldInfos(&code, 1, 0));
-    tagFIELDINFO mapped = Field(900, "m", 0, 1, 1, 8);
+    tagFIELDINFO mapped = TextField(900, "m");
     d.AppendMappedFieldInfo(&mapped);
     unsigned short ids[] = {900, 100};
     unsigned short idxs[] = {1, 0};
     d.AppendMappedStructInfo(10, ids, idxs, 2);
     const tagIXREMAPSTRUCT rule = {10, 0, 1, 0, 1, 1};
-    const tagFIELDINFO ext = Field(100, "x", 0, 2, 2, 12);
+    const tagFIELDINFO ext = TextField(100, "x").Type(2).Align(2).Width(12);
     d.AddRule(rule, 100, ext);
 
     const Bytes head = Cat({{0x01, 0x00}, RecordBytes(code), {0x00, 0x00}});

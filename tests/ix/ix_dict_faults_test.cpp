@@ -13,7 +13,7 @@
 
 using alloc_test::ForEachInjectedFailure;
 using alloc_test::Injection;
-using ixtest::Field;
+using ixtest::TextField;
 using ixtest::Ref;
 using IDs = std::vector<unsigned short>;
 
@@ -39,8 +39,8 @@ public:
 // Global fields 100, 101 and 102, a field 102 local to structure 11, structures 10 [100] and
 // 11 [100, 101, (11, 102)], and an unpaired structure 20 [102].
 void FillExample(CIXDict& d) {
-    const tagFIELDINFO fields[] = {Field(100, "code"), Field(101, "quantity"), Field(102, "price"),
-                                   Field(102, "local price", 11)};
+    const tagFIELDINFO fields[] = {TextField(100, "code"), TextField(101, "quantity"), TextField(102, "price"),
+                                   TextField(102, "local price").Struct(11)};
     EXPECT_EQ(1, d.RegisterFieldInfos(fields, 4, 0));
     tagFIELDREF r10[] = {Ref(100)};
     tagFIELDREF r11[] = {Ref(100), Ref(101), Ref(102, 11)};
@@ -161,7 +161,7 @@ TEST(IXDictFaults, Registrations) {
     EXPECT_EQ(1, ForEachInjectedFailure<ExampleDict>(
                      [](ExampleDict& f) {
                          std::vector<tagFIELDINFO> more;
-                         for (unsigned short id = 200; id < 400; ++id) more.push_back(Field(id));
+                         for (unsigned short id = 200; id < 400; ++id) more.push_back(TextField(id));
                          return f.dict.RegisterFieldInfos(more.data(), 200, 0);
                      },
                      unchanged,
@@ -206,7 +206,7 @@ TEST(IXDictFaults, CopiesAreWholeOrEmpty) {
         ProbedDict target;
         std::vector<unsigned char> targetBefore;
         Copy() {
-            const tagFIELDINFO f = Field(7, "seven");
+            const tagFIELDINFO f = TextField(7, "seven");
             EXPECT_EQ(1, target.RegisterFieldInfos(&f, 1, 0));
             targetBefore = target.State();
         }

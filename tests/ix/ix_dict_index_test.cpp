@@ -15,18 +15,9 @@
 namespace {
 
 using index_test::FieldNum;
+using index_test::TaggedField;
 using index_test::Width;
 namespace alloc_fault = rovodivur::alloc_fault;
-
-tagFIELDINFO Field(unsigned short structID, unsigned short id, int tag) {
-    tagFIELDINFO f;
-    std::memset(&f, 0, sizeof f);
-    f.m_wFieldID = id;
-    f.m_wStructID = structID;
-    f.m_wWidth = static_cast<unsigned short>(tag);
-    std::snprintf(f.m_szDesc, sizeof f.m_szDesc, "f%u-%d", id, tag);
-    return f;
-}
 
 class CheckedIXDict : public CIXDict {
 public:
@@ -74,10 +65,10 @@ public:
 // 100 structure pairs 100/101 ... 298/299 referencing fields 1-3 and their local ones.
 void Fill(CIXDict& d) {
     std::vector<tagFIELDINFO> fields;
-    for (int i = 1; i <= 300; ++i) fields.push_back(Field(0, static_cast<unsigned short>(i), i));
+    for (int i = 1; i <= 300; ++i) fields.push_back(TaggedField(static_cast<unsigned short>(i), i));
     for (int i = 1; i <= 50; ++i) {
-        fields.push_back(Field(101, static_cast<unsigned short>(i), 1000 + i));
-        fields.push_back(Field(103, static_cast<unsigned short>(i), 2000 + i));
+        fields.push_back(TaggedField(static_cast<unsigned short>(i), 1000 + i).Struct(101));
+        fields.push_back(TaggedField(static_cast<unsigned short>(i), 2000 + i).Struct(103));
     }
     ASSERT_EQ(1, d.RegisterFieldInfos(fields.data(), static_cast<long>(fields.size()), 0));
     for (unsigned short s = 100; s < 300; ++s) {
@@ -101,7 +92,7 @@ TEST(IXDictIndex, KeysIDsAndStructuresAnswerTheirFirstRecord) {
 TEST(IXDictIndex, ReplacementsPruningResetAndCopiesKeepFirstMatches) {
     CheckedIXDict d;
     Fill(d);
-    tagFIELDINFO again = Field(101, 7, 77);
+    tagFIELDINFO again = TaggedField(7, 77).Struct(101);
     ASSERT_EQ(0, d.RegisterFieldInfos(&again, 1, 0));  // a registered key is refused
     ASSERT_EQ(1, d.RegisterFieldInfos(&again, 1, 1));  // or replaced in place
     d.ExpectFirstMatches();
@@ -154,7 +145,7 @@ TEST(IXDictIndex, AnIndexThatCannotBeBuiltFallsBackToTheLinearSearch) {
         alloc_fault::IncludeOptional(true);  // the indexes' memory fails too
         std::vector<tagFIELDINFO> fields;
         for (int i = 1; i <= 100; ++i)
-            fields.push_back(Field(0, static_cast<unsigned short>(i), i));
+            fields.push_back(TaggedField(static_cast<unsigned short>(i), i));
         const int ok = d.RegisterFieldInfos(fields.data(), 100, 0);
         const bool triggered = alloc_fault::Triggered();
         alloc_fault::Disarm();

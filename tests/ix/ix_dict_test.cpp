@@ -8,7 +8,7 @@
 #include "ix_test_support.h"
 #include "util/Alloc.h"
 
-using ixtest::Field;
+using ixtest::TextField;
 using ixtest::Ref;
 
 namespace {
@@ -20,7 +20,7 @@ struct FaultGuard {
 // Registers global fields with the given IDs.
 void AddFields(CIXDict& d, std::vector<unsigned short> ids, unsigned short wStructID = 0) {
     std::vector<tagFIELDINFO> fields;
-    for (unsigned short id : ids) fields.push_back(Field(id, "f", wStructID));
+    for (unsigned short id : ids) fields.push_back(TextField(id, "f").Struct(wStructID));
     ASSERT_EQ(1, d.RegisterFieldInfos(fields.data(), static_cast<long>(fields.size()), 0));
 }
 
@@ -85,7 +85,7 @@ TEST(IXDict, ModifyExtendAttribRemovesThenAdds) {
 
 TEST(IXDict, RegisterFieldInfosRefusesDuplicatesUnlessReplacing) {
     CIXDict d;
-    tagFIELDINFO twice[] = {Field(7, "first"), Field(7, "second"), Field(8)};
+    tagFIELDINFO twice[] = {TextField(7, "first"), TextField(7, "second"), TextField(8)};
     EXPECT_EQ(0, d.RegisterFieldInfos(twice, 3, 0));
     ASSERT_NE(nullptr, d.FindBuildinFieldInfo(0, 7));
     EXPECT_STREQ("first", d.FindBuildinFieldInfo(0, 7)->m_szDesc);
@@ -113,7 +113,7 @@ TEST(IXDict, RegisterFieldInfosAcceptsItsOwnRecords) {
 
 TEST(IXDict, GlobalAndLocalFieldsWithOneIDCoexist) {
     CIXDict d;
-    tagFIELDINFO fields[] = {Field(7, "global"), Field(7, "local", 100)};
+    tagFIELDINFO fields[] = {TextField(7, "global"), TextField(7, "local").Struct(100)};
     ASSERT_EQ(1, d.RegisterFieldInfos(fields, 2, 0));
     EXPECT_STREQ("global", d.FindBuildinFieldInfo(7)->m_szDesc);
     EXPECT_STREQ("local", d.FindBuildinFieldInfo(100, 7)->m_szDesc);
@@ -121,14 +121,14 @@ TEST(IXDict, GlobalAndLocalFieldsWithOneIDCoexist) {
     EXPECT_STREQ("local", d.GetFieldInfoWithMap(100, 7, 1)->m_szDesc);
 
     CIXDict e;
-    tagFIELDINFO localFirst[] = {Field(7, "local", 100), Field(7, "global")};
+    tagFIELDINFO localFirst[] = {TextField(7, "local").Struct(100), TextField(7, "global")};
     ASSERT_EQ(1, e.RegisterFieldInfos(localFirst, 2, 0));
     EXPECT_STREQ("local", e.FindBuildinFieldInfo(7)->m_szDesc);  // first registered wins
 }
 
 TEST(IXDict, RegisterStructAndFieldsChecksIDsAndReferences) {
     CIXDict d;
-    tagFIELDINFO fields[] = {Field(1), Field(2), Field(3, "", 100)};
+    tagFIELDINFO fields[] = {TextField(1), TextField(2), TextField(3).Struct(100)};
     ASSERT_EQ(1, d.RegisterFieldInfos(fields, 3, 0));
     tagFIELDREF refs[] = {Ref(1), Ref(3, 100), Ref(2)};
     EXPECT_EQ(0, d.RegisterStructAndFields(2, refs, 3, 0));
@@ -152,7 +152,7 @@ TEST(IXDict, RegisterStructAndFieldsChecksIDsAndReferences) {
 
 TEST(IXDict, FailingReferenceLeavesPartialStructure) {
     CIXDict d;
-    tagFIELDINFO fields[] = {Field(1), Field(2), Field(3, "", 100)};
+    tagFIELDINFO fields[] = {TextField(1), TextField(2), TextField(3).Struct(100)};
     ASSERT_EQ(1, d.RegisterFieldInfos(fields, 3, 0));
     // A reference keyed to a foreign structure (5 inside 100), then one to a missing field,
     // then one to a local field of another structure.
@@ -199,7 +199,7 @@ TEST(IXDict, UnallocatableReferenceListLeavesNoStructureBehind) {
 TEST(IXDict, FieldRegistrationFailureChangesNothing) {
     FaultGuard guard;
     CIXDict d;
-    tagFIELDINFO f = Field(1);
+    tagFIELDINFO f = TextField(1);
     rovodivur::alloc_fault::FailAfter(0);
     EXPECT_EQ(0, d.RegisterFieldInfos(&f, 1, 0));
     rovodivur::alloc_fault::Disarm();
@@ -244,9 +244,9 @@ TEST(IXDict, GetStructInfoWithMapReportsNullArrays) {
 
 TEST(IXDict, FindAnalogousFieldComparesTheLookNotTheID) {
     CIXDict d;
-    tagFIELDINFO fields[] = {Field(1, "Code", 100), Field(2, "Name"), Field(3, "Code")};
+    tagFIELDINFO fields[] = {TextField(1, "Code").Struct(100), TextField(2, "Name"), TextField(3, "Code")};
     ASSERT_EQ(1, d.RegisterFieldInfos(fields, 3, 0));
-    tagFIELDINFO probe = Field(900, "CODE", 55);
+    tagFIELDINFO probe = TextField(900, "CODE").Struct(55);
     EXPECT_EQ(2, d.FindAnalogousBuildinFieldIndex(&probe));  // the local one is skipped
     probe.m_wWidth = 9;
     EXPECT_EQ(-1, d.FindAnalogousBuildinFieldIndex(&probe));
@@ -255,7 +255,7 @@ TEST(IXDict, FindAnalogousFieldComparesTheLookNotTheID) {
 
 TEST(IXDict, DefragmentKeepsRequestAnswerPairsAndTheirFields) {
     CIXDict d;
-    tagFIELDINFO fields[] = {Field(1), Field(2), Field(3), Field(2, "", 5), Field(4)};
+    tagFIELDINFO fields[] = {TextField(1), TextField(2), TextField(3), TextField(2).Struct(5), TextField(4)};
     ASSERT_EQ(1, d.RegisterFieldInfos(fields, 5, 0));
     AddStruct(d, 4, {1});
     AddStruct(d, 5, {2});

@@ -13,7 +13,7 @@
 #include "ix_test_support.h"
 #include "util/Alloc.h"
 
-using ixtest::Field;
+using ixtest::TextField;
 using ixtest::Ref;
 
 namespace {
@@ -48,7 +48,7 @@ public:
 // The dictionary of the image example: field 100 ("code"), structure 10 with (0, 100, 0),
 // version 0x0132, build 20.
 void FillExample(CIXDict& d) {
-    tagFIELDINFO f = Field(100, "code", 0, 1, 1, 8);
+    tagFIELDINFO f = TextField(100, "code");
     ASSERT_EQ(1, d.RegisterFieldInfos(&f, 1, 0));
     tagFIELDREF r = Ref(100);
     ASSERT_EQ(1, d.RegisterStructAndFields(10, &r, 1, 0));
@@ -83,7 +83,7 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
     return out;
 }
 Bytes FieldBytes(unsigned short wID, unsigned short wStructID = 0) {
-    tagFIELDINFO f = Field(wID, "code", wStructID, 1, 1, 8);
+    tagFIELDINFO f = TextField(wID, "code").Struct(wStructID);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(&f);
     return Bytes(p, p + sizeof(f));
 }
@@ -156,8 +156,8 @@ TEST(IXImage, VersionZeroHasNoFormatWordAndBareFieldIDs) {
 TEST(IXImage, OlderVersionsSelectTheirFields) {
     CIXDict d;
     // Global 100, local 100 of 10 (ID taken), local 200 of 10, local 200 of 12 (written once).
-    tagFIELDINFO fields[] = {Field(100, "code"), Field(100, "code", 10), Field(200, "code", 10),
-                             Field(200, "code", 12)};
+    tagFIELDINFO fields[] = {TextField(100, "code"), TextField(100, "code").Struct(10), TextField(200, "code").Struct(10),
+                             TextField(200, "code").Struct(12)};
     ASSERT_EQ(1, d.RegisterFieldInfos(fields, 4, 0));
     tagFIELDREF r = Ref(200, 10);
     ASSERT_EQ(1, d.RegisterStructAndFields(10, &r, 1, 0));
@@ -199,16 +199,16 @@ TEST(IXImage, AllVersionsRoundTripWithTheirMapperSection) {
     d.ModifyExtendAttrib(0, 0x12345678);
     d.SetReserved(0xAB);
     FillExample(d);
-    tagFIELDINFO mapped = Field(900, "mapped");
+    tagFIELDINFO mapped = TextField(900, "mapped");
     d.AppendMappedFieldInfo(&mapped);
     unsigned short ids[] = {900, 100};
     unsigned short idx[] = {1, 0};
     d.AppendMappedStructInfo(10, ids, idx, 2);
-    d.AddRule(10, 100, Field(100, "ext"));
+    d.AddRule(10, 100, TextField(100, "ext"));
     for (unsigned short v = 0; v <= 4; ++v) {
         Bytes image = Export(d, v);
         ImageDict back;
-        back.AddRule(99, 1, Field(1));  // remap tables that an older image keeps
+        back.AddRule(99, 1, TextField(1));  // remap tables that an older image keeps
         unsigned long dwUsed = 0;
         ASSERT_EQ(1, Import(back, image, v == 0, &dwUsed)) << v;
         EXPECT_EQ(v >= 3 ? image.size() : image.size() - 32, dwUsed) << v;
@@ -231,7 +231,7 @@ TEST(IXImage, AllVersionsRoundTripWithTheirMapperSection) {
         const unsigned short wListed = v >= 3 ? 100 : 1;
         tagFIELDREF layout[2] = {Ref(wListed), Ref(7)};
         unsigned short li[2] = {0, 1};
-        tagFIELDINFO infos[2] = {Field(wListed), Field(7)};
+        tagFIELDINFO infos[2] = {TextField(wListed), TextField(7)};
         wNum = 2;
         EXPECT_EQ(1, back.RemapStructInfo(v >= 3 ? 10 : 99, 2, layout, li, infos, wNum)) << v;
         EXPECT_EQ(1, wNum);
@@ -278,12 +278,12 @@ TEST(IXImage, TrailerMayBeCutButAMissingMapperSectionFails) {
 TEST(IXImage, EveryTruncationFailsOrStopsCleanly) {
     ImageDict d(7, 8);
     FillExample(d);
-    tagFIELDINFO mapped = Field(900, "mapped");
+    tagFIELDINFO mapped = TextField(900, "mapped");
     d.AppendMappedFieldInfo(&mapped);
     unsigned short ids[] = {900};
     unsigned short idx[] = {0};
     d.AppendMappedStructInfo(10, ids, idx, 1);
-    d.AddRule(10, 100, Field(100, "ext"));
+    d.AddRule(10, 100, TextField(100, "ext"));
     for (unsigned short v = 0; v <= 4; ++v) {
         Bytes image = Export(d, v);
         for (std::size_t n = 0; n < image.size(); ++n) {
@@ -347,7 +347,7 @@ TEST(IXImage, ImportReplacesEverythingButTheCodePages) {
     ImageDict d(3, 4);
     d.SetCodePage(936, 936);
     FillExample(d);
-    tagFIELDINFO mapped = Field(900);
+    tagFIELDINFO mapped = TextField(900);
     d.AppendMappedFieldInfo(&mapped);
     d.SetReserved(1);
     const unsigned char image[] = {0x04, 0x00, 0x00, 0x00, 0x00, 0x00};  // empty, no trailer
@@ -363,7 +363,7 @@ TEST(IXImage, ImportReplacesEverythingButTheCodePages) {
 TEST(IXImage, ExportFailsOnAnyShortage) {
     ImageDict d(0x0132, 20);
     FillExample(d);
-    d.AddRule(10, 100, Field(100));
+    d.AddRule(10, 100, TextField(100));
     Bytes full = Export(d, 4);
     for (std::size_t n = 0; n < full.size(); ++n) {
         Bytes buf(n + 1);
@@ -382,7 +382,7 @@ TEST(IXImage, DescriptionsTravelInTheDataCodePage) {
     ASSERT_GT(rovodivur::ConvertGBToBig5(kGbk, -1, big5, sizeof(big5)), 0);
     ImageDict d;
     d.SetCodePage(950, 936);
-    tagFIELDINFO f = Field(100, kGbk);
+    tagFIELDINFO f = TextField(100, kGbk);
     ASSERT_EQ(1, d.RegisterFieldInfos(&f, 1, 0));
     d.AppendMappedFieldInfo(&f);
     d.AddRule(10, 100, f);
@@ -408,11 +408,11 @@ TEST(IXImage, AllocationFailuresDuringImportFailCleanly) {
     FaultGuard guard;
     ImageDict d(7, 8);
     FillExample(d);
-    tagFIELDINFO mapped = Field(900);
+    tagFIELDINFO mapped = TextField(900);
     d.AppendMappedFieldInfo(&mapped);
     unsigned short ids[] = {900};
     d.AppendMappedStructInfo(10, ids, ids, 1);
-    d.AddRule(10, 100, Field(100));
+    d.AddRule(10, 100, TextField(100));
     Bytes image = Export(d, 4);
     bool bCompleted = false;
     for (long n = 0; n < 64 && !bCompleted; ++n) {

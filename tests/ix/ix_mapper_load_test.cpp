@@ -9,7 +9,7 @@
 #include "ix_test_support.h"
 #include "util/Alloc.h"
 
-using ixtest::Field;
+using ixtest::TextField;
 using ixtest::Ref;
 
 namespace {
@@ -36,7 +36,7 @@ public:
 // The dictionary of the dictionary-file example: fields 100 (code) and 101 (quantity),
 // structure 10 with 100, structure 11 with 100 and 101.
 void FillExample(CIXDict& d) {
-    tagFIELDINFO fields[] = {Field(100, "code", 0, 1, 1, 8), Field(101, "quantity", 0, 2, 2, 12)};
+    tagFIELDINFO fields[] = {TextField(100, "code"), TextField(101, "quantity").Type(2).Align(2).Width(12)};
     fields[1].m_cCache = 1;
     ASSERT_EQ(1, d.RegisterFieldInfos(fields, 2, 0));
     tagFIELDREF r10[] = {Ref(100)};
@@ -120,7 +120,7 @@ TEST_F(MapperFile, ExampleGivesItsStatedResults) {
     EXPECT_EQ((std::vector<unsigned short>{101}), d.Order(0));
     ASSERT_EQ(1u, +d.Rule(0).m_dwExtNum);
     EXPECT_EQ(0, +d.Rule(0).m_cHideOther);
-    tagFIELDINFO qty = Field(101, "qty", 0, 2, 2, 12);
+    tagFIELDINFO qty = TextField(101, "qty").Type(2).Align(2).Width(12);
     EXPECT_TRUE(ixtest::SameBytes(qty, d.ExtField(0)));
 
     tagFIELDREF refs[128] = {Ref(100), Ref(101)};
@@ -205,7 +205,7 @@ TEST_F(MapperFile, FileWithoutSectionsMapsNothing) {
 TEST_F(MapperFile, NamesMapperSourcesAndRenames) {
     LoadedDict d;
     FillExample(d);
-    tagFIELDINFO local = Field(100, "local code", 11);
+    tagFIELDINFO local = TextField(100, "local code").Struct(11);
     ASSERT_EQ(1, d.RegisterFieldInfos(&local, 1, 0));
     ASSERT_EQ(1,
               Load(d, Wrap("<Compatible><NamesMapper>"
@@ -263,7 +263,7 @@ TEST_F(MapperFile, OrdersMapperResolvesRenamesAndPlacesEachPositionOnce) {
 
 TEST_F(MapperFile, OrdersMapperHideOtherKeepsOnlyHiddenLocalFields) {
     LoadedDict d;
-    tagFIELDINFO fields[] = {Field(1), Field(2), Field(3, "", 20), Field(4, "", 20)};
+    tagFIELDINFO fields[] = {TextField(1), TextField(2), TextField(3).Struct(20), TextField(4).Struct(20)};
     fields[2].m_cHidden = 1;
     ASSERT_EQ(1, d.RegisterFieldInfos(fields, 4, 0));
     tagFIELDREF refs[] = {Ref(1), Ref(2), Ref(3, 20), Ref(4, 20)};
@@ -281,7 +281,7 @@ TEST_F(MapperFile, OrdersMapperRefusesStructuresOf128Fields) {
     std::vector<tagFIELDINFO> fields;
     std::vector<tagFIELDREF> refs;
     for (unsigned short i = 1; i <= 128; ++i) {
-        fields.push_back(Field(i));
+        fields.push_back(TextField(i));
         refs.push_back(Ref(i));
     }
     ASSERT_EQ(1, d.RegisterFieldInfos(fields.data(), 128, 0));
@@ -309,9 +309,9 @@ TEST_F(MapperFile, ExtensibleStructRules) {
     EXPECT_EQ(1, +d.Rule(0).m_cHideOther);  // low 8 bits of 513
     EXPECT_EQ(2u, +d.Rule(1).m_dwExtNum);
     EXPECT_EQ(0u, +d.Rule(1).m_dwExtStart);
-    tagFIELDINFO defaults = Field(100, "", 0, 10, 2, 32);
+    tagFIELDINFO defaults = TextField(100).Type(10).Align(2).Width(32);
     EXPECT_TRUE(ixtest::SameBytes(defaults, d.ExtField(0)));
-    tagFIELDINFO second = Field(7, "", 0, 10, 1, 32);
+    tagFIELDINFO second = TextField(7).Type(10).Width(32);
     second.m_cHidden = 1;
     second.m_cCache = 1;
     EXPECT_TRUE(ixtest::SameBytes(second, d.ExtField(1)));

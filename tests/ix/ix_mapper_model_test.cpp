@@ -8,7 +8,7 @@
 #include "ix_test_support.h"
 #include "util/Alloc.h"
 
-using ixtest::Field;
+using ixtest::TextField;
 using ixtest::Ref;
 
 namespace {
@@ -60,7 +60,7 @@ struct Layout {
         for (std::size_t i = 0; i < ids.size(); ++i) {
             refs[i] = Ref(ids[i]);
             idxs[i] = static_cast<unsigned short>(i);
-            infos[i] = Field(ids[i], "own");
+            infos[i] = TextField(ids[i], "own");
         }
     }
     std::vector<unsigned short> IDs() const {
@@ -81,9 +81,9 @@ struct Layout {
 
 TEST(IXMapperModel, MappedFieldsAnswerOnlyWhileActive) {
     MapperDict d;
-    tagFIELDINFO builtin = Field(900, "built-in");
+    tagFIELDINFO builtin = TextField(900, "built-in");
     ASSERT_EQ(1, d.RegisterFieldInfos(&builtin, 1, 0));
-    tagFIELDINFO mapped = Field(900, "mapped");
+    tagFIELDINFO mapped = TextField(900, "mapped");
     d.AppendMappedFieldInfo(&mapped);
     d.AppendMappedFieldInfo(nullptr);
     EXPECT_EQ(1, d.MappedFieldCount());
@@ -99,7 +99,7 @@ TEST(IXMapperModel, MappedFieldsAnswerOnlyWhileActive) {
 
 TEST(IXMapperModel, MappedStructuresCarryTheirRelocation) {
     MapperDict d;
-    std::vector<tagFIELDINFO> fields = {Field(100), Field(101)};
+    std::vector<tagFIELDINFO> fields = {TextField(100), TextField(101)};
     ASSERT_EQ(1, d.RegisterFieldInfos(fields.data(), 2, 0));
     tagFIELDREF refs[] = {Ref(100), Ref(101)};
     ASSERT_EQ(1, d.RegisterStructAndFields(11, refs, 2, 0));
@@ -150,7 +150,7 @@ TEST(IXMapperModel, FailedAppendsAreReportedAndAbandoned) {
     FaultGuard guard;
     ixtest::BoxRecorder boxes;
     MapperDict d;
-    tagFIELDINFO f = Field(1);
+    tagFIELDINFO f = TextField(1);
     unsigned short ids[] = {1};
     unsigned short idx[] = {0};
     // The allocations of a structure append, in order: reference list, index array,
@@ -178,7 +178,7 @@ TEST(IXMapperModel, FailedAppendsAreReportedAndAbandoned) {
 // and replaces its descriptor.
 TEST(IXMapperModel, RemapReordersAndReplacesDescriptors) {
     MapperDict d;
-    tagFIELDINFO qty = Field(101, "qty", 0, 2, 2, 12);
+    tagFIELDINFO qty = TextField(101, "qty").Type(2).Align(2).Width(12);
     d.AddRule(11, {101}, {qty}, 0);
     d.SetActive(1);
     Layout l({100, 101});
@@ -186,7 +186,7 @@ TEST(IXMapperModel, RemapReordersAndReplacesDescriptors) {
     EXPECT_EQ((std::vector<unsigned short>{101, 100}), l.IDs());
     EXPECT_EQ((std::vector<unsigned short>{1, 0}), l.Idxs());
     EXPECT_TRUE(ixtest::SameBytes(qty, l.infos[0]));
-    EXPECT_TRUE(ixtest::SameBytes(Field(100, "own"), l.infos[1]));
+    EXPECT_TRUE(ixtest::SameBytes(TextField(100, "own"), l.infos[1]));
 }
 
 TEST(IXMapperModel, RemapWithoutRuleOrInactiveChangesNothing) {
@@ -263,7 +263,7 @@ TEST(IXMapperModel, RemapRefusesRulesOutsideTheirPools) {
     };
     for (const tagIXREMAPSTRUCT& rule : bad) {
         MapperDict d;
-        d.AddRule(99, {100}, {Field(100)}, 0);  // one order ID, one descriptor in the pools
+        d.AddRule(99, {100}, {TextField(100)}, 0);  // one order ID, one descriptor in the pools
         d.AddRawRule(rule);
         d.SetActive(1);
         Layout l({100, 101});
@@ -297,7 +297,7 @@ TEST(IXMapperModel, RemapReportsNullArrays) {
 
 TEST(IXMapperModel, ResetDictContentClearsMappedTablesButNotRules) {
     MapperDict d;
-    tagFIELDINFO f = Field(1);
+    tagFIELDINFO f = TextField(1);
     unsigned short ids[] = {1};
     d.AppendMappedFieldInfo(&f);
     d.AppendMappedStructInfo(11, ids, ids, 1);

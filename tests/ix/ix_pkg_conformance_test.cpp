@@ -12,7 +12,7 @@
 using ixpkg::kCurrentLine;
 using ixpkg::Package;
 using ixpkg::Received;
-using ixtest::Field;
+using ixtest::TextField;
 using ixtest::Ref;
 
 namespace {
@@ -24,8 +24,8 @@ namespace {
 class MappedExample : public ::testing::Test {
 protected:
     void SetUp() override {
-        tagFIELDINFO fields[] = {Field(100, "code", 0, 1, 1, 8),
-                                 Field(101, "quantity", 0, 2, 2, 12)};
+        tagFIELDINFO fields[] = {TextField(100, "code"),
+                                 TextField(101, "quantity").Type(2).Align(2).Width(12)};
         ASSERT_EQ(1, m_dict.RegisterFieldInfos(fields, 2, 0));
         tagFIELDREF refs[] = {Ref(100), Ref(101)};
         ASSERT_EQ(1, m_dict.RegisterStructAndFields(11, refs, 2, 0));
@@ -96,7 +96,7 @@ TEST_F(MappedExample, VersionTwoReadIsRemappedByTheReadersStructure) {
     EXPECT_EQ("C", Value(node, 1));
     const tagFIELDINFO* pQty = node.GetFieldInfoAt(0);
     ASSERT_NE(nullptr, pQty);
-    EXPECT_TRUE(ixtest::SameBytes(Field(101, "qty", 0, 2, 2, 12), *pQty));
+    EXPECT_TRUE(ixtest::SameBytes(TextField(101, "qty").Type(2).Align(2).Width(12), *pQty));
     EXPECT_STREQ("code", node.GetFieldInfoAt(1)->m_szDesc);
 
     // Asked for another structure, the same text keeps the writer's order.

@@ -135,14 +135,14 @@ TEST(IXPkgFaults, DeclaredDescriptors) {
     };
     EXPECT_EQ(1, ForEachInjectedFailure<Declaring>(
                      [](Declaring& f) {
-                         tagFIELDINFO info = ixpkg::Field(101, "Code");
+                         tagFIELDINFO info = FieldRecord(101).Desc("Code").Width(8);
                          return f.pkg.AddField(&info, nullptr, 0);
                      },
                      [](Declaring& f, int r, const Injection&) {
                          EXPECT_EQ(0, r);
                          EXPECT_EQ(0, f.pkg.GetFieldNum());
                          EXPECT_EQ(0, f.pkg.FieldInfoCount());
-                         tagFIELDINFO info = ixpkg::Field(101, "Code");
+                         tagFIELDINFO info = FieldRecord(101).Desc("Code").Width(8);
                          EXPECT_EQ(1, f.pkg.AddField(&info, nullptr, 0));
                      },
                      [](Declaring& f, int r) {

@@ -6,7 +6,6 @@
 
 #include "ix_pkg_support.h"
 
-using ixpkg::Field;
 using ixpkg::Package;
 using ixpkg::Received;
 using ixpkg::RemapDict;
@@ -62,8 +61,8 @@ TEST_F(FieldTag, WrittenFormsFollowTheOptions) {
     for (const Case& c : cases) {
         Writer(c.dwFormat);
         if (c.dwFormat & IX_OPT_FIELDINFO) {
-            tagFIELDINFO a = Field(101, "Code", 1, 0, 6);
-            tagFIELDINFO b = Field(102, "a|b", 0, 0, 8, 1);
+            tagFIELDINFO a = FieldRecord(101).Desc("Code").Type(1).Width(6);
+            tagFIELDINFO b = FieldRecord(102).Desc("a|b").Width(8).Cache(1);
             ASSERT_EQ(1, m_pkg.AddField(&a, "code", 0));
             ASSERT_EQ(1, m_pkg.AddField(&b, nullptr, 0));
         } else {
@@ -101,7 +100,7 @@ TEST_F(FieldTag, LineOf4096BytesIsAFatalOverflow) {
     // 128 descriptors with 20-byte descriptions make items of about 40 bytes: over 4 KB.
     Writer(kRequestInfos);
     for (unsigned short i = 0; i < IX_MAX_FIELDS; ++i) {
-        tagFIELDINFO f = Field(static_cast<unsigned short>(10000 + i), "||||||||||||||||||||");
+        tagFIELDINFO f = FieldRecord(static_cast<unsigned short>(10000 + i)).Desc("||||||||||||||||||||").Width(8);
         ASSERT_EQ(1, m_pkg.AddField(&f, nullptr, 0));
     }
     EXPECT_EQ(0, m_pkg.AddFieldTag(0));
@@ -253,7 +252,7 @@ TEST_F(FieldTag, DeclaringFields) {
     EXPECT_EQ(1, m_pkg.AddField(8, nullptr, 0));
     EXPECT_EQ(8, m_pkg.GetAliasIDOrFieldID(1));
     EXPECT_EQ(0, m_pkg.GetAliasIDOrFieldID(2));
-    tagFIELDINFO info = Field(9, "x");
+    tagFIELDINFO info = FieldRecord(9).Desc("x").Width(8);
     EXPECT_EQ(0, m_pkg.AddField(&info, nullptr, 0));
     EXPECT_EQ(604ul, m_pkg.GetCommonError());
     // A key that does not fit the pool refuses the declaration and leaves nothing behind.
@@ -265,7 +264,7 @@ TEST_F(FieldTag, DeclaringFields) {
     EXPECT_EQ(604ul, m_pkg.GetCommonError());
     EXPECT_EQ(1, m_pkg.AddField(&info, "ignored", 0));
     EXPECT_EQ(nullptr, m_pkg.GetFieldKeyAt(0));  // no IX_OPT_KEYS
-    tagFIELDINFO renamed = Field(9, "y");
+    tagFIELDINFO renamed = FieldRecord(9).Desc("y").Width(8);
     EXPECT_EQ(1, m_pkg.AddField(&renamed, nullptr, 0));
     EXPECT_STREQ("y", m_pkg.GetFieldInfoAt(0)->m_szDesc);
     EXPECT_EQ(0, m_pkg.AddFieldDynamic(10, &renamed, nullptr, 0));  // ID mismatch

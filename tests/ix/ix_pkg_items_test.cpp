@@ -21,7 +21,7 @@ class Items : public ::testing::Test {
 protected:
     Items() {
         FillExampleDict(m_dict);
-        const tagFIELDINFO f104 = ixpkg::Field(104, "Flag");
+        const tagFIELDINFO f104 = FieldRecord(104).Desc("Flag").Width(8);
         m_dict.RegisterFieldInfos(&f104, 1, 0);
         tagFIELDREF four[] = {{0, 101, 0}, {0, 102, 0}, {0, 103, 0}, {0, 104, 0}};
         m_dict.RegisterStructAndFields(4205, four, 4, 0);

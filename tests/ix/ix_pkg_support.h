@@ -1,6 +1,6 @@
 // Helpers of the IX package tests: the dictionary of the worked examples, a package class
-// that opens the protected operations, and a dictionary with remap rules. Field records and
-// the recorder of message boxes are those of the IX dictionary tests.
+// that opens the protected operations, and a dictionary with remap rules. Field records come
+// from FieldRecord.h; the recorder of message boxes is that of the IX dictionary tests.
 #ifndef ROVODIVUR_TESTS_IX_IX_PKG_SUPPORT_H
 #define ROVODIVUR_TESTS_IX_IX_PKG_SUPPORT_H
 
@@ -14,16 +14,6 @@
 namespace ixpkg {
 
 constexpr unsigned long kCurrentLine = static_cast<unsigned long>(-1);
-
-// A global field record with a cache flag.
-inline tagFIELDINFO Field(unsigned short wID, const char* pszDesc, unsigned char cType = 0,
-                          unsigned char cAlign = 0, unsigned short wWidth = 8,
-                          unsigned char cCache = 0) {
-    tagFIELDINFO f = ixtest::Field(wID, "", 0, cType, cAlign, wWidth);
-    std::memcpy(f.m_szDesc, pszDesc, strnlen(pszDesc, sizeof(f.m_szDesc) - 1));
-    f.m_cCache = cCache;
-    return f;
-}
 
 // A dictionary that also takes remap rules, as a loaded mapper would hold them.
 class RemapDict : public CIXDict {
@@ -46,8 +36,8 @@ public:
 // and 102 ("Name", type 0, align 0, width 8); structures 4200 and 4201 with both, and 4202
 // and 4203 with 101, 102 and 103 (103 a cache field).
 inline void FillExampleDict(CIXDict& dict) {
-    const tagFIELDINFO fields[] = {Field(101, "Code", 1, 0, 6), Field(102, "Name", 0, 0, 8),
-                                   Field(103, "Acct", 0, 0, 10, 1)};
+    const tagFIELDINFO fields[] = {FieldRecord(101).Desc("Code").Type(1).Width(6), FieldRecord(102).Desc("Name").Width(8),
+                                   FieldRecord(103).Desc("Acct").Width(10).Cache(1)};
     dict.RegisterFieldInfos(fields, 3, 0);
     tagFIELDREF two[] = {{0, 101, 0}, {0, 102, 0}};
     dict.RegisterStructAndFields(4200, two, 2, 0);

@@ -13,22 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "FieldRecord.h"
 #include "ROVodiVur.h"
 
 namespace ixtest {
 
-inline tagFIELDINFO Field(unsigned short wID, const char* pszDesc = "",
-                          unsigned short wStructID = 0, unsigned char cType = 1,
-                          unsigned char cAlign = 1, unsigned short wWidth = 8) {
-    tagFIELDINFO f;
-    std::memset(&f, 0, sizeof(f));
-    f.m_wFieldID = wID;
-    f.m_cType = cType;
-    f.m_cAlign = cAlign;
-    f.m_wWidth = wWidth;
-    std::strncpy(f.m_szDesc, pszDesc, sizeof(f.m_szDesc) - 1);
-    f.m_wStructID = wStructID;
-    return f;
+// The IX tests' usual field: a text (type 1), left-aligned (1), 8 wide; a case changes what it
+// needs (TextField(100, "code").Struct(10)).
+inline FieldRecord TextField(unsigned short wID, const char* pszDesc = "") {
+    return FieldRecord(wID).Desc(pszDesc).Type(1).Align(1).Width(8);
 }
 
 inline tagFIELDREF Ref(unsigned short wFieldID, unsigned short wStructID = 0,

@@ -9,7 +9,7 @@
 #include "ix_test_support.h"
 #include "util/Alloc.h"
 
-using ixtest::Field;
+using ixtest::TextField;
 
 namespace {
 
@@ -85,8 +85,8 @@ TEST_F(DictFile, ExampleImportsAsStated) {
     ASSERT_EQ(1, Import(d, kExampleFile));
     EXPECT_EQ(0x0132, d.GetVersion());
     EXPECT_EQ(20, d.GetBuildNo());
-    tagFIELDINFO code = Field(100, "code", 0, 1, 1, 8);
-    tagFIELDINFO qty = Field(101, "quantity", 0, 2, 2, 12);
+    tagFIELDINFO code = TextField(100, "code");
+    tagFIELDINFO qty = TextField(101, "quantity").Type(2).Align(2).Width(12);
     qty.m_cCache = 1;
     ASSERT_NE(nullptr, d.FindBuildinFieldInfo(0, 100));
     EXPECT_TRUE(ixtest::SameBytes(code, *d.FindBuildinFieldInfo(0, 100)));
@@ -179,7 +179,7 @@ TEST_F(DictFile, ImportResetsContentAndMappedTablesButKeepsRulesAndSettings) {
     d.SetCodePage(950, 936);
     d.UpdateDictFormat(0x13);
     d.ModifyExtendAttrib(0, 5);
-    tagFIELDINFO f = Field(1);
+    tagFIELDINFO f = TextField(1);
     ASSERT_EQ(1, d.RegisterFieldInfos(&f, 1, 0));
     d.AppendMappedFieldInfo(&f);
     d.AddRule();

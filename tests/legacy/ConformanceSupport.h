@@ -26,9 +26,9 @@ using IDs = std::vector<unsigned short>;
 class MessageDict : public CKzDict2 {
 public:
     MessageDict() {
-        using dict_test::Field;
-        const tagFIELDINFO fields[] = {Field(120, "code"), Field(130, "amount"),
-                                       Field(5, "five", 0, 0, 1), Field(7, "seven", 0, 0, 1)};
+        using dict_test::RegistryField;
+        const tagFIELDINFO fields[] = {RegistryField(120, "code"), RegistryField(130, "amount"),
+                                       RegistryField(5, "five").Cache(1), RegistryField(7, "seven").Cache(1)};
         EXPECT_EQ(1, RegisterFieldInfo(fields, 4));
         const unsigned short structs[] = {99, 200, 201, 300, 301};
         EXPECT_EQ(1, RegisterStruct(structs, 5));

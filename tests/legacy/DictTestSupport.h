@@ -10,22 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "FieldRecord.h"
 #include "KzDict.h"
 
 namespace dict_test {
 
-inline tagFIELDINFO Field(unsigned short id, const char* desc = "", unsigned char type = 0,
-                          unsigned char hidden = 0, unsigned char cache = 0) {
-    tagFIELDINFO f;
-    std::memset(&f, 0, sizeof(f));
-    f.m_wFieldID = id;
-    f.m_cType = type;
-    f.m_cAlign = 1;
-    f.m_wWidth = static_cast<unsigned short>(id % 50);
-    std::strncpy(f.m_szDesc, desc, sizeof(f.m_szDesc) - 1);
-    f.m_cHidden = hidden;
-    f.m_cCache = cache;
-    return f;
+// The registry tests' field: left-aligned, with a width that tells records apart (ID mod
+// 50); a case adds what it needs (RegistryField(5, "five").Cache(1)).
+inline FieldRecord RegistryField(unsigned short id, const char* desc = "") {
+    return FieldRecord(id).Desc(desc).Align(1).Width(static_cast<unsigned short>(id % 50));
 }
 
 // The calendar time of a local date and time, as the dictionary's version texts give it.
@@ -43,7 +36,7 @@ inline long LocalTime(int year, int month, int day, int hour, int minute, int se
 
 inline std::vector<tagFIELDINFO> Fields(std::initializer_list<unsigned short> ids) {
     std::vector<tagFIELDINFO> v;
-    for (unsigned short id : ids) v.push_back(Field(id, ("f" + std::to_string(id)).c_str()));
+    for (unsigned short id : ids) v.push_back(RegistryField(id, ("f" + std::to_string(id)).c_str()));
     return v;
 }
 

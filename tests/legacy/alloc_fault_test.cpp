@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(AllocFaultTest, FailedRegistrationsChangeNothing) {
-    tagFIELDINFO f = dict_test::Field(300);
+    tagFIELDINFO f = dict_test::RegistryField(300);
     unsigned short s = 40;
     IDs list{100, 101};
     FailEachAllocation([&] { return m_dict.RegisterFieldInfoNonStd(&f, 1); },

@@ -55,7 +55,7 @@ TEST(KzDict2, CodePagesAreStoredAsGiven) {
 TEST(KzDict2, ResetContentKeepsIdentityAndCodePages) {
     CKzDict2 d(3, 4);
     d.SetCodePage(950, 936);
-    tagFIELDINFO f = dict_test::Field(1);
+    tagFIELDINFO f = dict_test::RegistryField(1);
     unsigned short s = 10;
     ASSERT_EQ(1, d.RegisterFieldInfo(&f, 1));
     ASSERT_EQ(1, d.RegisterStruct(&s, 1));

@@ -10,7 +10,7 @@
 #include "ConformanceSupport.h"
 
 using namespace conformance;
-using dict_test::Field;
+using dict_test::RegistryField;
 using dict_test::LocalTime;
 using dict_test::OwnList;
 using dict_test::ShownList;
@@ -137,7 +137,7 @@ void Append16(Bytes& b, std::initializer_list<unsigned short> values) {
 
 TEST(DictionaryConformance, MapperPartOfTheImageIsByteExact) {
     CKzDict2 d(0x0102, 0x0304);
-    const tagFIELDINFO fields[] = {Field(1, "a"), Field(2, "b")};
+    const tagFIELDINFO fields[] = {RegistryField(1, "a"), RegistryField(2, "b")};
     const unsigned short s = 10;
     const IDs list{1, 2};
     ASSERT_EQ(1, d.RegisterFieldInfo(fields, 2));
@@ -191,7 +191,7 @@ class MapperConformance : public ::testing::Test {
 protected:
     // Structure 11 lists 100 and 101; field 101 is hidden.
     void SetUp() override {
-        const tagFIELDINFO fields[] = {Field(100, "code", 1), Field(101, "qty", 2, 1)};
+        const tagFIELDINFO fields[] = {RegistryField(100, "code").Type(1), RegistryField(101, "qty").Type(2).Hidden(1)};
         const unsigned short s = 11;
         const IDs list{100, 101};
         ASSERT_EQ(1, m_dict.RegisterFieldInfo(fields, 2));

@@ -38,7 +38,7 @@ int Import(CKzDict2& d, Bytes image, unsigned long& used) {
 class SmallImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tagFIELDINFO f = dict_test::Field(0x0102, "ab", 3, 1, 0);
+        tagFIELDINFO f = dict_test::RegistryField(0x0102, "ab").Type(3).Hidden(1);
         f.m_cAlign = 4;
         f.m_wWidth = 0x0506;
         unsigned short s = 10;
@@ -194,7 +194,7 @@ TEST(KzDictImage, ImportedMapperIsEnabled) {
 TEST(KzDictImage, CaptionsTravelInTheDataCodePage) {
     CKzDict2 d;
     d.SetCodePage(950, 936);
-    tagFIELDINFO f = dict_test::Field(7, kGbkCaption);
+    tagFIELDINFO f = dict_test::RegistryField(7, kGbkCaption);
     ASSERT_EQ(1, d.RegisterFieldInfo(&f, 1));
     Bytes image = Export(d);
     EXPECT_EQ(0, std::memcmp(image.data() + 2 + 6, kBig5Caption, sizeof(kBig5Caption)));

@@ -15,25 +15,17 @@
 namespace {
 
 using index_test::FieldNum;
+using index_test::TaggedField;
 using index_test::Width;
 namespace alloc_fault = rovodivur::alloc_fault;
 using IDs = std::vector<unsigned short>;
-
-tagFIELDINFO Field(unsigned short id, int tag) {
-    tagFIELDINFO f;
-    std::memset(&f, 0, sizeof f);
-    f.m_wFieldID = id;
-    f.m_wWidth = static_cast<unsigned short>(tag);
-    std::snprintf(f.m_szDesc, sizeof f.m_szDesc, "f%u-%d", id, tag);
-    return f;
-}
 
 // Records with IDs first, first + step, ...; every record carries its position as width.
 std::vector<tagFIELDINFO> Fields(unsigned short first, int n, int step = 1, int repeatEvery = 0) {
     std::vector<tagFIELDINFO> v;
     for (int i = 0; i < n; ++i) {
         int k = repeatEvery ? i % repeatEvery : i;
-        v.push_back(Field(static_cast<unsigned short>(first + k * step), i));
+        v.push_back(TaggedField(static_cast<unsigned short>(first + k * step), i));
     }
     return v;
 }
@@ -115,7 +107,7 @@ TEST(KzDictIndex, AppendsOverridesAndReplacementsKeepFirstMatches) {
     ASSERT_EQ(0, d.RegisterCacheFields(more.data(), 1));  // already registered: nothing added
     d.ExpectFirstMatches();
 
-    tagFIELDINFO over = Field(7, 999);
+    tagFIELDINFO over = TaggedField(7, 999);
     ASSERT_EQ(1, d.OverrideFieldInfo(&over, 1));
     d.ExpectFirstMatches();
     EXPECT_EQ(999, Width(d.GetFieldInfo(7)));

@@ -9,6 +9,7 @@
 
 #include "DictTestSupport.h"
 #include "FaultLoop.h"
+#include "FieldRecord.h"
 #include "KzDict.h"
 
 using alloc_test::ForEachInjectedFailure;
@@ -18,13 +19,9 @@ using IDs = std::vector<unsigned short>;
 
 namespace {
 
-tagFIELDINFO Field(unsigned short wID) {
-    tagFIELDINFO f;
-    std::memset(&f, 0, sizeof(f));
-    f.m_wFieldID = wID;
-    f.m_cType = 1;
-    std::strcpy(f.m_szDesc, "added");
-    return f;
+// The fields the cases add or replace: text fields captioned "added".
+FieldRecord Added(unsigned short wID) {
+    return FieldRecord(wID).Type(1).Desc("added");
 }
 
 // A registry derived from CKzDict directly, as a caller may derive one; made with one
@@ -33,7 +30,7 @@ struct Registry : CKzDict {
     Registry() : CKzDict(0UL) {}
     explicit Registry(std::initializer_list<unsigned short> ids) : CKzDict(0UL) {
         std::vector<tagFIELDINFO> fields;
-        for (unsigned short id : ids) fields.push_back(Field(id));
+        for (unsigned short id : ids) fields.push_back(Added(id));
         const IDs list(ids);
         const unsigned short n = static_cast<unsigned short>(list.size());
         const unsigned short wStructID = 10;
@@ -130,7 +127,7 @@ long ExpectUnchangedOnFailure(Op op, Done done) {
 TEST(LegacyDictFaults, AppendingRegistrationsChangeNothing) {
     EXPECT_EQ(1, ExpectUnchangedOnFailure(
                      [](ExampleDict& f) {
-                         const tagFIELDINFO added[] = {Field(300), Field(301)};
+                         const tagFIELDINFO added[] = {Added(300), Added(301)};
                          return f.dict.RegisterFieldInfoNonStd(added, 2);
                      },
                      [](ExampleDict& f, int r) {
@@ -139,7 +136,7 @@ TEST(LegacyDictFaults, AppendingRegistrationsChangeNothing) {
                      }));
     EXPECT_EQ(1, ExpectUnchangedOnFailure(
                      [](ExampleDict& f) {
-                         const tagFIELDINFO added = Field(302);
+                         const tagFIELDINFO added = Added(302);
                          return f.dict.RegisterCacheFields(&added, 1);
                      },
                      [](ExampleDict& f, int r) {
@@ -205,7 +202,7 @@ TEST(LegacyDictFaults, FieldListsAndOverridesChangeNothing) {
     // Overriding field records works in place.
     EXPECT_EQ(0, ExpectUnchangedOnFailure(
                      [](ExampleDict& f) {
-                         const tagFIELDINFO replaced = Field(100);
+                         const tagFIELDINFO replaced = Added(100);
                          return f.dict.OverrideFieldInfo(&replaced, 1);
                      },
                      [](ExampleDict&, int r) { EXPECT_EQ(1, r); }));
@@ -216,7 +213,7 @@ TEST(LegacyDictFaults, FieldListsAndOverridesChangeNothing) {
 TEST(LegacyDictFaults, ReplacingRegistrationsLeaveTheirTableEmpty) {
     EXPECT_EQ(1, ForEachInjectedFailure<ExampleDict>(
                      [](ExampleDict& f) {
-                         const tagFIELDINFO fields[] = {Field(100), Field(101), Field(102)};
+                         const tagFIELDINFO fields[] = {Added(100), Added(101), Added(102)};
                          return f.dict.RegisterFieldInfo(fields, 3);
                      },
                      [](ExampleDict& f, int r, const Injection&) {

@@ -210,7 +210,7 @@ TEST(LegacyMsgFaults, AddItemZuVezaonValueWithLongFieldList) {
             std::vector<tagFIELDINFO> fields;
             std::vector<unsigned short> ids;
             for (unsigned short id = 3000; id < 4100; ++id) {
-                fields.push_back(legacy_msg_test::Field(id, "wide"));
+                fields.push_back(FieldRecord(id).Desc("wide"));
                 ids.push_back(id);
             }
             EXPECT_EQ(1, dict.RegisterFieldInfoNonStd(fields.data(),

@@ -8,21 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "FieldRecord.h"
 #include "KzCache.h"
 #include "KzDict.h"
 #include "ZuVezaon.h"
 #include "util/Alloc.h"
 
 namespace legacy_msg_test {
-
-inline tagFIELDINFO Field(unsigned short id, const char* desc, bool cache = false) {
-    tagFIELDINFO f;
-    std::memset(&f, 0, sizeof f);
-    f.m_wFieldID = id;
-    std::strncpy(f.m_szDesc, desc, sizeof f.m_szDesc - 1);
-    f.m_cCache = cache ? 1 : 0;
-    return f;
-}
 
 // Fields: 120 code, 130 amount, 1 and 2 (nested content), 5, 7 and 9 cache fields, 1240-1242
 // the nested message fields. Structures:
@@ -33,11 +25,16 @@ inline tagFIELDINFO Field(unsigned short id, const char* desc, bool cache = fals
 class LegacyDict : public CKzDict2 {
 public:
     LegacyDict() {
-        const tagFIELDINFO fields[] = {
-            Field(120, "code"),        Field(130, "amount"),     Field(1, "one"),
-            Field(2, "two"),           Field(5, "five", true),   Field(7, "seven", true),
-            Field(9, "nine", true),    Field(1240, "nested id"), Field(1241, "nested list"),
-            Field(1242, "nested text")};
+        const tagFIELDINFO fields[] = {FieldRecord(120).Desc("code"),
+                                       FieldRecord(130).Desc("amount"),
+                                       FieldRecord(1).Desc("one"),
+                                       FieldRecord(2).Desc("two"),
+                                       FieldRecord(5).Desc("five").Cache(1),
+                                       FieldRecord(7).Desc("seven").Cache(1),
+                                       FieldRecord(9).Desc("nine").Cache(1),
+                                       FieldRecord(1240).Desc("nested id"),
+                                       FieldRecord(1241).Desc("nested list"),
+                                       FieldRecord(1242).Desc("nested text")};
         EXPECT_EQ(RegisterFieldInfo(fields, sizeof fields / sizeof fields[0]), 1);
         const unsigned short structs[] = {98, 99, 200, 201, 300, 301, 500, 501, 600, 601};
         EXPECT_EQ(RegisterStruct(structs, sizeof structs / sizeof structs[0]), 1);

@@ -33,7 +33,7 @@ protected:
     }
     // A structure 20 with the fields 100, 101, 102 (hidden), 103.
     void AddWideStructure() {
-        tagFIELDINFO more[] = {dict_test::Field(102, "hidden", 0, 1), dict_test::Field(103)};
+        tagFIELDINFO more[] = {dict_test::RegistryField(102, "hidden").Hidden(1), dict_test::RegistryField(103)};
         ASSERT_EQ(1, m_dict.RegisterFieldInfoNonStd(more, 2));
         unsigned short id = 20;
         IDs list{100, 101, 102, 103};

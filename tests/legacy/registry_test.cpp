@@ -6,7 +6,7 @@
 #include "DictTestSupport.h"
 #include "KzDict.h"
 
-using dict_test::Field;
+using dict_test::RegistryField;
 using dict_test::Fields;
 using dict_test::OwnList;
 using dict_test::StructIDs;
@@ -55,7 +55,7 @@ TEST_F(RegistryTest, AppendWithOneKnownIDAddsNothing) {
 }
 
 TEST_F(RegistryTest, NullOrEmptyRegistrationsFail) {
-    tagFIELDINFO f = Field(1);
+    tagFIELDINFO f = RegistryField(1);
     unsigned short id = 5;
     EXPECT_EQ(0, m_dict.RegisterFieldInfo(nullptr, 1));
     EXPECT_EQ(0, m_dict.RegisterFieldInfo(&f, 0));
@@ -66,18 +66,18 @@ TEST_F(RegistryTest, NullOrEmptyRegistrationsFail) {
 
 TEST_F(RegistryTest, OverrideFieldInfoRewritesAllBytesOfKnownRecords) {
     RegisterFields({1, 2});
-    tagFIELDINFO f = Field(2, "new caption", 9, 1, 1);
+    tagFIELDINFO f = RegistryField(2, "new caption").Type(9).Hidden(1).Cache(1);
     f.m_cReserved[0] = 0x5A;
     ASSERT_EQ(1, m_dict.OverrideFieldInfo(&f, 1));
     EXPECT_EQ(0, std::memcmp(&f, m_dict.GetFieldInfo(2), sizeof(f)));
 
-    tagFIELDINFO both[2] = {Field(1, "changed"), Field(3)};
+    tagFIELDINFO both[2] = {RegistryField(1, "changed"), RegistryField(3)};
     EXPECT_EQ(0, m_dict.OverrideFieldInfo(both, 2));
     EXPECT_STREQ("f1", m_dict.GetFieldInfo(1)->m_szDesc);
 }
 
 TEST_F(RegistryTest, StoredCaptionsAreAlwaysTerminated) {
-    tagFIELDINFO f = Field(1);
+    tagFIELDINFO f = RegistryField(1);
     std::memset(f.m_szDesc, 'x', sizeof(f.m_szDesc));
     ASSERT_EQ(1, m_dict.RegisterFieldInfo(&f, 1));
     EXPECT_EQ(20u, std::strlen(m_dict.GetFieldInfo(1)->m_szDesc));
@@ -180,9 +180,9 @@ TEST_F(RegistryTest, LookupsReportAbsence) {
 
 TEST_F(RegistryTest, TablesHoldAtMost65535Entries) {
     std::vector<tagFIELDINFO> f(65535);
-    for (std::size_t i = 0; i < f.size(); ++i) f[i] = Field(static_cast<unsigned short>(i));
+    for (std::size_t i = 0; i < f.size(); ++i) f[i] = RegistryField(static_cast<unsigned short>(i));
     ASSERT_EQ(1, m_dict.RegisterFieldInfo(f.data(), 65535));
-    tagFIELDINFO last = Field(65535);
+    tagFIELDINFO last = RegistryField(65535);
     EXPECT_EQ(0, m_dict.RegisterFieldInfoNonStd(&last, 1));
     EXPECT_EQ(nullptr, m_dict.GetFieldInfo(65535));
 }

@@ -121,9 +121,7 @@ TEST_F(XmlImportTest, FieldAttributesAndTheirDefaults) {
     EXPECT_EQ(255, f->m_cHidden);
     EXPECT_EQ(2, f->m_cCache);
     EXPECT_STREQ("abcdefghijklmnopqrst", f->m_szDesc);
-    tagFIELDINFO zero;
-    std::memset(&zero, 0, sizeof(zero));
-    zero.m_wFieldID = 2;
+    const tagFIELDINFO zero = FieldRecord(2);
     EXPECT_EQ(0, std::memcmp(&zero, m_dict.GetFieldInfo(2), sizeof(zero)));
     EXPECT_EQ(1, m_dict.GetFieldInfo(3)->m_cType);
 }
@@ -184,7 +182,7 @@ TEST_F(XmlImportTest, UnloadableFilesFailAndLeaveTheDictionaryEmpty) {
 TEST_F(XmlImportTest, ImportReplacesContentButKeepsCodePages) {
     m_dict.SetCodePage(950, 936);
     unsigned short id = 500;
-    tagFIELDINFO f = dict_test::Field(9);
+    tagFIELDINFO f = dict_test::RegistryField(9);
     ASSERT_EQ(1, m_dict.RegisterFieldInfo(&f, 1));
     ASSERT_EQ(1, m_dict.RegisterStruct(&id, 1));
     ASSERT_EQ(1, m_dict.ImportFromXML(ExamplePath("dictionary.xml").c_str()));

@@ -1,5 +1,6 @@
 // What the index tests share: the files they import (an XML dictionary of many fields and
-// structures, written under the test binary directory) and readers of packed members.
+// structures, written under the test binary directory), tagged field records and readers of
+// packed members.
 #ifndef ROVODIVUR_TESTS_SUPPORT_INDEXTESTFILES_H
 #define ROVODIVUR_TESTS_SUPPORT_INDEXTESTFILES_H
 
@@ -8,9 +9,18 @@
 #include <cstdio>
 #include <string>
 
+#include "FieldRecord.h"
 #include "ROVodiVurRecords.h"
 
 namespace index_test {
+
+// A field record that says which one it is: its width is the tag, its caption "f<ID>-<tag>",
+// so that a lookup shows which of several records with one ID it found.
+inline FieldRecord TaggedField(unsigned short id, int tag) {
+    return FieldRecord(id)
+        .Width(static_cast<unsigned short>(tag))
+        .Desc("f" + std::to_string(id) + "-" + std::to_string(tag));
+}
 
 // Members of the packed records, copied out (a reference to one would be misaligned).
 inline int Width(const tagFIELDINFO* p) {

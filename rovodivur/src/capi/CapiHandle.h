@@ -15,6 +15,7 @@
 
 #include "ROVodiVurC.h"
 #include "util/Alloc.h"
+#include "util/Attributes.h"
 
 namespace rovodivur {
 
@@ -47,24 +48,18 @@ struct CapiHandle {
     mutable CapiError m_error;
 };
 
-// Failures are the rare path: kept out of line, so that a call that succeeds runs only the
-// checks and the class.
-#if defined(__GNUC__)
-#define ROVODIVUR_CAPI_COLD __attribute__((cold, noinline))
-#else
-#define ROVODIVUR_CAPI_COLD
-#endif
-
 // The calling thread's record of handle-less failures.
 CapiError& CapiThreadError();
 
+// Failures are the rare path: kept out of line, so that a call that succeeds runs only the
+// checks and the class.
 // Records a failure of function pszFunc ("ROVodiVurMsgAddText") and returns nStatus.
-ROVODIVUR_CAPI_COLD int CapiFail(CapiError& error, int nStatus, const char* pszFunc,
-                                 const char* pszWhat, std::int64_t nOffset = -1);
+ROVODIVUR_COLD int CapiFail(CapiError& error, int nStatus, const char* pszFunc,
+                            const char* pszWhat, std::int64_t nOffset = -1);
 // The same, describing the fatal and common codes of a message object.
-ROVODIVUR_CAPI_COLD int CapiFailMessage(CapiError& error, int nStatus, const char* pszFunc,
-                                        const char* pszWhat, unsigned long dwFatal,
-                                        unsigned long dwCommon);
+ROVODIVUR_COLD int CapiFailMessage(CapiError& error, int nStatus, const char* pszFunc,
+                                   const char* pszWhat, unsigned long dwFatal,
+                                   unsigned long dwCommon);
 
 // The kind tag at an address (a copy of its first bytes: the address may hold any kind).
 inline std::uint32_t CapiKindAt(const void* p) {

@@ -163,8 +163,11 @@ int CapiNotFound(const H* h, const char* pszFunc) {
 // A text value: read(area, size) returns whether the class found it, leaving it in area with
 // a NUL, cut to the size. A value that filled the caller's buffer may have been cut, so it is
 // read again where any value fits (as is one whose size the caller asks with a null buffer).
-// Whether it filled the buffer shows in the byte before the last, cleared first: the value
-// is counted only when the caller asks for its size.
+// Whether it filled the buffer shows in its last byte, which both classes' text readers write
+// only for a value that fills the buffer (its NUL): set first, still set after the read, the
+// value fitted. (Looking there rather than counting the value also keeps the check off the
+// bytes the reader has just stored.) The value is counted only when the caller asks its size.
+constexpr char kUnwritten = 1;
 template <class H, class Read>
 int CapiGetText(H* h, const char* pszFunc, CapiArg arg, char* pszBuf, std::size_t nSize,
                 std::size_t* pnNeeded, Read read) {
@@ -176,12 +179,12 @@ int CapiGetText(H* h, const char* pszFunc, CapiArg arg, char* pszBuf, std::size_
     return CapiGuard(h->m_error, pszFunc, [&] {
         const unsigned short n = CapiClampValueSize(nSize);
         if (n >= 2) {
-            pszBuf[n - 2] = '\0';
+            pszBuf[n - 1] = kUnwritten;
             if (!read(pszBuf, n)) {
                 pszBuf[0] = '\0';
                 return CapiNotFound(h, pszFunc);
             }
-            if (pszBuf[n - 2] == '\0' || n == kCapiMaxValue) {
+            if (pszBuf[n - 1] == kUnwritten || n == kCapiMaxValue) {
                 if (pnNeeded) *pnNeeded = FreshTextLength(pszBuf, n) + 1;
                 return ROVODIVUR_OK;
             }

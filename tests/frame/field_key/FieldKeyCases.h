@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "FieldRecord.h"
 #include "ROVodiVur.h"
 #include "codecs/BlowFish.h"
 
@@ -30,19 +31,11 @@ inline unsigned char* Binary() {
 }
 constexpr unsigned short kBinaryLen = 3;
 
-inline tagFIELDINFO Field(unsigned short wID, const char* pszDesc) {
-    tagFIELDINFO f;
-    std::memset(&f, 0, sizeof f);
-    f.m_wFieldID = wID;
-    std::strncpy(f.m_szDesc, pszDesc, sizeof f.m_szDesc - 1);
-    f.m_wWidth = 8;
-    return f;
-}
-
 class LegacyDict : public CKzDict2 {
 public:
     LegacyDict() {
-        const tagFIELDINFO fields[] = {Field(120, "code"), Field(130, "amount")};
+        const tagFIELDINFO fields[] = {FieldRecord(120).Desc("code").Width(8),
+                                       FieldRecord(130).Desc("amount").Width(8)};
         EXPECT_EQ(RegisterFieldInfo(fields, 2), 1);
         const unsigned short structs[] = {200, 201};
         EXPECT_EQ(RegisterStruct(structs, 2), 1);
@@ -55,7 +48,8 @@ public:
 class IXTestDict : public CIXDict {
 public:
     IXTestDict() {
-        const tagFIELDINFO fields[] = {Field(101, "Code"), Field(102, "Name")};
+        const tagFIELDINFO fields[] = {FieldRecord(101).Desc("Code").Width(8),
+                                       FieldRecord(102).Desc("Name").Width(8)};
         RegisterFieldInfos(fields, 2, 0);
         tagFIELDREF two[] = {{0, 101, 0}, {0, 102, 0}};
         RegisterStructAndFields(4200, two, 2, 0);
