@@ -49,9 +49,10 @@ inline uint64_t DecodeFixed64(const void* src) {
 // text order; compilers make one load and one byte swap of it.
 inline uint64_t DecodeBigEndian64(const void* src) {
     const unsigned char* p = static_cast<const unsigned char*>(src);
-    uint64_t v = 0;
-    for (int k = 0; k < 8; ++k) v = (v << 8) | p[k];
-    return v;
+    return (static_cast<uint64_t>(p[0]) << 56) | (static_cast<uint64_t>(p[1]) << 48) |
+           (static_cast<uint64_t>(p[2]) << 40) | (static_cast<uint64_t>(p[3]) << 32) |
+           (static_cast<uint64_t>(p[4]) << 24) | (static_cast<uint64_t>(p[5]) << 16) |
+           (static_cast<uint64_t>(p[6]) << 8) | static_cast<uint64_t>(p[7]);
 }
 
 }  // namespace rovodivur
