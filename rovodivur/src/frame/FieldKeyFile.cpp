@@ -2,10 +2,10 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "FieldKeyText.h"
 #include "ROVodiVurFrame.h"
 #include "Wipe.h"
 #include "frame/FieldKey.h"
+#include "frame/FieldKeyText.h"
 #include "platform/KeyFile.h"
 #include "platform/Platform.h"
 
