@@ -556,8 +556,8 @@ DictDiff DiffDictionaries(const DiffSide& oldSide, const DiffSide& newSide) {
     if (oldSide.own.ix != newSide.own.ix)
         throw Error(std::string("the old dictionary is ") + (oldSide.own.ix ? "IX" : "legacy") +
                     ", the new one " + (newSide.own.ix ? "IX" : "legacy") +
-                    ": only dictionaries of one generation can be compared (--ix reads "
-                    "an XML file as an IX dictionary)");
+                    ": only dictionaries of one generation can be compared (an XML file "
+                    "is read as an IX dictionary only when that is asked for)");
     DictDiff diff;
     diff.ix = oldSide.own.ix;
     DiffDictionary(oldSide.own, newSide.own, diff.changes);
@@ -566,7 +566,7 @@ DictDiff DiffDictionaries(const DiffSide& oldSide, const DiffSide& newSide) {
     return diff;
 }
 
-std::vector<Wire> ParseWires(const std::string& text, bool ix) {
+std::vector<Wire> ParseWires(const std::string& text, bool ix, const std::string& what) {
     const std::vector<Wire> all = WiresOf(ix);
     if (text.empty()) return all;
     std::vector<bool> asked(kWireCount, false);
@@ -577,14 +577,14 @@ std::vector<Wire> ParseWires(const std::string& text, bool ix) {
         bool known = false;
         for (Wire w : {Wire::Legacy, Wire::Ix1, Wire::Ix2})
             if (name == WireName(w)) asked[static_cast<int>(w)] = known = true;
-        if (!known) throw UsageError("--wire: " + name + " is not one of legacy, ix1, ix2");
+        if (!known) throw UsageError(what + ": " + name + " is not one of legacy, ix1, ix2");
         start = comma + 1;
     }
     std::vector<Wire> wires;
     for (Wire w : all)
         if (asked[static_cast<int>(w)]) wires.push_back(w);
     if (wires.empty())
-        throw UsageError(std::string("--wire: ") + (ix ? "IX" : "legacy") +
+        throw UsageError(what + ": " + (ix ? "IX" : "legacy") +
                          " dictionaries have only the wire forms " + (ix ? "ix1, ix2" : "legacy"));
     return wires;
 }

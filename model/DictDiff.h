@@ -75,9 +75,9 @@ DiffSide MakeDiffSide(const LoadedDict& dict, bool mapped);
 std::vector<Wire> WiresOf(bool ix);
 
 // The wire forms named in `text` ("legacy,ix1,ix2", any of them), in their usual order; all
-// of the generation for an empty text. UsageError for an unknown name or when none of them
-// belongs to the generation.
-std::vector<Wire> ParseWires(const std::string& text, bool ix);
+// of the generation for an empty text. UsageError, naming the caller's argument `what`, for
+// an unknown name or when none of them belongs to the generation.
+std::vector<Wire> ParseWires(const std::string& text, bool ix, const std::string& what);
 
 // Error when the two dictionaries are not of the same generation.
 DictDiff DiffDictionaries(const DiffSide& oldSide, const DiffSide& newSide);

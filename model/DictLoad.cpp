@@ -2,6 +2,7 @@
 
 #include "Files.h"
 #include "ModelError.h"
+#include "XmlCheck.h"
 
 namespace model {
 
@@ -53,7 +54,9 @@ std::string Refusal(const std::string& path, const char* kind, const ImageFit& f
            ", the file has " + std::to_string(size) + ")";
 }
 
-void LoadXml(LoadedDict& d, bool ix) {
+// The library's import decides; the front ends' checks (XmlCheck.h) only explain a refusal
+// and refuse a file that is no dictionary file, which the import reads as an empty one.
+void LoadXml(LoadedDict& d, bool ix, const std::string& bytes) {
     int ok;
     if (ix) {
         d.ix = std::make_unique<ToolIXDict>();
@@ -62,24 +65,29 @@ void LoadXml(LoadedDict& d, bool ix) {
         d.legacy = std::make_unique<ToolKzDict>();
         ok = d.legacy->ImportFromXML(d.path.c_str());
     }
-    if (ok != 1)
-        throw Error(d.path + ": not an XML dictionary file the " +
-                    (ix ? std::string("IX") : std::string("legacy")) +
+    const std::string generation = ix ? "IX" : "legacy";
+    if (ok != 1) {
+        const std::string place = XmlRefusalPlace(bytes);
+        if (!place.empty()) throw Error(d.path + ": " + place);
+        throw Error(d.path + ": not an XML dictionary file the " + generation +
                     " import accepts (malformed XML, a comment, a structure ID below 3 "
                     "or twice, a structure without fields, an unknown field name, or a "
                     "table over its limit)");
+    }
+    const std::string foreign = NotADictionaryFile(bytes);
+    if (!foreign.empty()) throw Error(d.path + ": not a dictionary file: " + foreign);
     d.kind = "XML file";
 }
 
 }  // namespace
 
-DictFormat ParseDictFormat(const std::string& text) {
+DictFormat ParseDictFormat(const std::string& text, const std::string& what) {
     if (text.empty()) return DictFormat::Auto;
     if (text == "xml") return DictFormat::Xml;
     if (text == "legacy-image") return DictFormat::LegacyImage;
     if (text == "ix-image" || text == "ix-image:0") return DictFormat::IxImage;
     if (text == "ix-image:1") return DictFormat::IxImageNoFormatWord;
-    throw UsageError("--format: " + text +
+    throw UsageError(what + ": " + text +
                      " is not one of xml, legacy-image, ix-image, ix-image:0, ix-image:1");
 }
 
@@ -88,7 +96,7 @@ LoadedDict LoadDict(const std::string& path, DictFormat format, bool ixXml) {
     if (format == DictFormat::Xml || (format == DictFormat::Auto && LooksLikeXml(bytes))) {
         LoadedDict d;
         d.path = path;
-        LoadXml(d, ixXml);
+        LoadXml(d, ixXml, bytes);
         return d;
     }
     return LoadDictImage(std::move(bytes), format, ixXml, path);
@@ -132,7 +140,7 @@ LoadedDict LoadDictImage(std::string bytes, DictFormat format, bool preferIx,
     } else {
         throw Error(what +
                     ": not a dictionary (neither an XML file nor a legacy or IX "
-                    "image that fills the file; --format names the kind)");
+                    "image that fills the file; name its format to read it as one kind)");
     }
     return d;
 }

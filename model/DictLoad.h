@@ -29,8 +29,8 @@ enum class DictFormat { Auto, Xml, LegacyImage, IxImage, IxImageNoFormatWord };
 
 // How to read the input; Auto tells the kinds apart by content.
 // "xml", "legacy-image", "ix-image", "ix-image:0", "ix-image:1" (the IX image has no format
-// word), or empty for Auto; UsageError for anything else.
-DictFormat ParseDictFormat(const std::string& text);
+// word), or empty for Auto; UsageError, naming the caller's argument `what`, for anything else.
+DictFormat ParseDictFormat(const std::string& text, const std::string& what);
 
 struct LoadedDict {
     std::unique_ptr<ToolKzDict> legacy;  // exactly one of the two is set

@@ -16,4 +16,10 @@ void SetFieldKey(const std::string& key, const std::string& what) {
         throw Error(what + ": the library refused the key");
 }
 
+void SetFieldKeyFile(const std::string& path) {
+    char why[256];
+    if (ROVodiVurSetFieldKeyFile(path.c_str(), why, sizeof why) != 1)
+        throw Error(path + ": refused as a key file: it " + why);
+}
+
 }  // namespace model

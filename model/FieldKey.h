@@ -16,6 +16,11 @@ constexpr std::size_t kMaxKeyBytes = 56;
 // 4 to 56 bytes or the library refuses it.
 void SetFieldKey(const std::string& key, const std::string& what);
 
+// Rekeys them from a key file by the library's own rule for the file of
+// ROVODIVUR_FIELD_KEY_FILE (a regular file for its owner's eyes only, 4 to 56 key bytes in
+// hex); Error "PATH: refused as a key file: it REASON" with the library's reason otherwise.
+void SetFieldKeyFile(const std::string& path);
+
 // Overwrites the bytes so that key material does not outlive its use.
 void Wipe(std::string& bytes);
 

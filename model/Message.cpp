@@ -48,23 +48,6 @@ ReceivedText::ReceivedText(std::string_view bytes) : m_view(bytes) {
     m_view = m_copy;
 }
 
-std::size_t SeparatorsInLine(std::string_view text, std::size_t offset) {
-    std::size_t end = text.find('\r', offset);
-    if (end == std::string_view::npos) end = text.size();
-    std::size_t n = 0;
-    for (std::size_t i = offset; i < end; ++i) n += text[i] == '|';
-    return n;
-}
-
-void CheckValueCount(DecodedMessage& m, std::string_view text, std::size_t offset,
-                     std::size_t line) {
-    std::size_t n = SeparatorsInLine(text, offset);
-    if (n != m.columns.size())
-        m.notes.push_back("line " + std::to_string(line) + " holds " + std::to_string(n) +
-                          " values, the structure has " + std::to_string(m.columns.size()) +
-                          " fields");
-}
-
 std::string FailureText(unsigned long fatal, unsigned long common) {
     if (fatal == 1)
         return "the request does not fit in " + std::to_string(kRequestBuffer) + " bytes";

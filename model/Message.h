@@ -25,6 +25,13 @@ struct MsgColumn {
     std::string description;  // the field record's description, empty without one
 };
 
+// Damage found in a received message: the decode keeps what it could read, and each finding
+// says what is wrong and at which byte of the received input (Findings.h lists the checks).
+struct Finding {
+    std::size_t offset = 0;
+    std::string what;
+};
+
 struct DecodedMessage {
     bool ix = false;
     std::string role;  // "request", "answer" or "RS package"
@@ -32,17 +39,22 @@ struct DecodedMessage {
     unsigned long pkgFormat = 0;  // IX only: the package's format word (version in bits 0-3)
     bool hasReturn = false;
     long returnNo = 0, total = 0;
-    std::string errmsg, cookies, nextPage;
+    std::string errmsg, cookies;
+    // The next-page mark travels as "P" and the identifier; nextPage is the identifier alone
+    // (as a writer hands it in), hasNextPage false for an answer without the mark.
+    bool hasNextPage = false;
+    std::string nextPage;
     std::vector<MsgColumn> columns;
     RecordTable records;  // each record as many values as columns
     bool hasAttachment = false;
     std::string attachment;
-    std::vector<std::string> notes;  // things that decode but look wrong
+    std::vector<Finding> findings;  // empty: read whole
 };
 
 struct DecodeSettings {
     bool haveKey = false;  // the field key of the writer is set
     std::string what;      // the input's name for error messages
+    bool strict = false;   // a message with a finding is refused: Error at its offset
 };
 
 // One value of a request or answer record. A field is named by ID, or (IX, id 0) by key; an
@@ -61,7 +73,7 @@ struct ReturnLine {
     std::string errmsg;  // in the user code page
     long total = 0;
     std::string cookies;   // the cookie text, "ID=value" pairs joined by "&"
-    std::string nextPage;  // the mark without its leading "P"; empty for none
+    std::string nextPage;  // the identifier, written behind the mark's "P"; empty: no mark
     bool hasAttachment = false;
     std::string attachment;  // at most 65535 bytes
 };
@@ -94,8 +106,9 @@ std::vector<std::pair<unsigned, std::string>> CookiePairs(const std::string& tex
 // The cookie text of the pairs.
 std::string CookieText(const std::vector<std::pair<unsigned, std::string>>& pairs);
 
-// Error when the bytes are not a message of that structure. The bytes are read where they
-// are when they end with a NUL, and never written to; the result refers to none of them.
+// Error when the bytes are not a message of that structure, or (strict) have a finding. The
+// bytes are read where they are when they end with a NUL, and never written to; the result
+// refers to none of them.
 DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string_view bytes,
                             const DecodeSettings& s);
 // structId 0: the package's own header names it (version 2); required for version 1.

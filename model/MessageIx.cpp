@@ -1,6 +1,7 @@
 // Reading and writing IX packages (CIXCommon).
 #include <climits>
 
+#include "Findings.h"
 #include "Message.h"
 #include "MessageRead.h"
 #include "MessageWrite.h"
@@ -9,6 +10,13 @@
 namespace model {
 
 namespace {
+
+// The package class with the start of the line it reads, for the findings' offsets.
+class ReadPackage : public CIXCommon {
+public:
+    explicit ReadPackage(CIXDict* dict) : CIXCommon(dict, static_cast<CKzCache*>(nullptr), 0) {}
+    unsigned long LineOffset() const { return m_dwLineOffset; }
+};
 
 // The package's fields; a description comes from the package's own descriptor, else from the
 // dictionary.
@@ -42,10 +50,10 @@ DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string_view
     const bool tagged = bytes.View().compare(0, 3, "IX,") == 0;
     if (!tagged && structId == 0)
         throw Error(s.what +
-                    ": a version 1 IX package does not name its structure; "
-                    "give --struct");
+                    ": a version 1 IX package does not name its structure, so its "
+                    "structure ID must be given");
     unsigned char* buf = bytes.Buffer();
-    CIXCommon pkg(&dict, static_cast<CKzCache*>(nullptr), 0);
+    ReadPackage pkg(&dict);
     // A bare package is a request when its structure ID is even. A tagged one names its own
     // type and structure (its SPEC replaces the format word given here): it is read once to
     // learn them, and again in the role of its reader (the host reads requests, the node
@@ -74,8 +82,18 @@ DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string_view
     m.role = type == IX_PKG_REQ ? "request" : type == IX_PKG_ACK ? "answer" : "RS package";
     m.columns = Columns(pkg, dict);
     StartRecords(m, bytes);
-    if (type != IX_PKG_REQ) ReadReturn(pkg, m);
+    // The text up to its NUL (an attachment may follow the NUL); the summary follows the
+    // version tag of a tagged package.
+    const std::string_view text(bytes.View().data());
+    if (type != IX_PKG_REQ) {
+        const std::size_t tagEnd = tagged ? text.find("\r\n") : std::string_view::npos;
+        const std::size_t summary = !tagged                            ? 0
+                                    : tagEnd == std::string_view::npos ? text.size()
+                                                                       : tagEnd + 2;
+        ReadReturn(pkg, m, text, summary);
+    }
     while (pkg.More()) {
+        if (pkg.LineOffset() < text.size()) CheckValueCount(m, text, pkg.LineOffset());
         ReadRecord(
             m.records,
             [&](std::size_t e, bool secret, char* area, unsigned short size) {
@@ -86,6 +104,8 @@ DecodedMessage DecodeIx(CIXDict& dict, unsigned short structId, std::string_view
         if (pkg.MoveNext() != 1) break;
     }
     KeepAttachment(pkg.GetAttachPtr(), pkg.GetAttachLen(), m);
+    CheckEnd(m, text, received);
+    Finish(m, s);
     return m;
 }
 

@@ -1,4 +1,5 @@
 // Reading and writing legacy messages (CZuVezaon).
+#include "Findings.h"
 #include "Message.h"
 #include "MessageRead.h"
 #include "MessageWrite.h"
@@ -44,13 +45,14 @@ DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string
     m.role = structId % 2 == 0 ? "request" : "answer";
     m.columns = Columns(msg);
     StartRecords(m, bytes);
+    CheckLegacyGeneration(m, text);
     if (structId % 2 == 1) {
         if (SeparatorsInLine(text, 0) < 5)
             throw Error(s.what +
                         ": line 1 is not a return line (a return line has 5 "
                         "values, this one " +
                         std::to_string(SeparatorsInLine(text, 0)) + ")");
-        ReadReturn(msg, m);
+        ReadReturn(msg, m, text, 0);
     }
     // A request carries its values from line 0 on, an answer from line 1 (after the return
     // line); the empty end after the last line end is no record. The line starts are found
@@ -64,7 +66,7 @@ DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string
             offset = next;
             continue;
         }
-        CheckValueCount(m, text, offset, line + 1);
+        CheckValueCount(m, text, offset);
         ReadRecord(
             m.records,
             [&](std::size_t i, bool secret, char* area, unsigned short size) {
@@ -75,6 +77,8 @@ DecodedMessage DecodeLegacy(CKzDict2& dict, unsigned short structId, std::string
         offset = next;
     }
     KeepAttachment(msg.GetAttachPtr(), msg.GetAttachSize(), m);
+    CheckEnd(m, text, received);
+    Finish(m, s);
     return m;
 }
 

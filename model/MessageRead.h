@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Findings.h"
 #include "FreshText.h"
 #include "Message.h"
 #include "RecordTable.h"
@@ -103,10 +104,10 @@ std::string DescText(const tagFIELDINFO* f);
 // The text at p, empty for null.
 std::string Text(const char* p);
 
-// The return line or summary, through the readers both message classes offer under the same
-// names.
+// The return line or summary (the line at `offset` of the text), through the readers both
+// message classes offer under the same names, and its checks.
 template <class Message>
-void ReadReturn(Message& msg, DecodedMessage& m) {
+void ReadReturn(Message& msg, DecodedMessage& m, std::string_view text, std::size_t offset) {
     std::string area(kValueArea, '\0');
     m.hasReturn = true;
     m.returnNo = msg.GetReturnNo();
@@ -114,17 +115,12 @@ void ReadReturn(Message& msg, DecodedMessage& m) {
     m.errmsg = Text(msg.GetErrmsg(area.data(), kValueArea));
     m.cookies = Text(msg.GetCookies(area.data(), kValueArea));
     m.nextPage = Text(msg.GetNextPageId(area.data(), kValueArea));
+    CheckReturnLine(m, text, offset);
 }
 
 // Copies the attachment (null: none) into the message.
 void KeepAttachment(const unsigned char* data, unsigned long size, DecodedMessage& m);
 
-
-// Separators of the line at `offset` (up to its CR).
-std::size_t SeparatorsInLine(std::string_view text, std::size_t offset);
-// Notes a line whose value count differs from the structure's field count.
-void CheckValueCount(DecodedMessage& m, std::string_view text, std::size_t offset,
-                     std::size_t line);
 
 // "the library recorded fatal error 1" and the like, for a refused request.
 std::string FailureText(unsigned long fatal, unsigned long common);

@@ -58,7 +58,9 @@ void WriteAnswer(Message& msg, const std::vector<MsgColumn>& columns, unsigned s
         if (endLine(msg) != 1) refused(where(r) + ": ");
     }
     const char* errmsg = NoNul(ret.errmsg, "the return text");
-    const char* nextPage = NoNul(ret.nextPage, "the next-page mark");
+    // An answer without a next page carries no mark; an identifier goes out as "P" and it.
+    const char* nextPage =
+        ret.nextPage.empty() ? nullptr : NoNul(ret.nextPage, "the next-page identifier");
     NoNul(ret.cookies, "the cookies");
     const auto cookiesLen = static_cast<long>(ret.cookies.size());
     int ok;

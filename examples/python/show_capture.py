@@ -40,11 +40,15 @@ def main():
     parser.add_argument("--key-file", help="the field key in hex, for secret values")
     args = parser.parse_args()
 
-    key = bytes.fromhex(pathlib.Path(args.key_file).read_text()) if args.key_file else None
+    try:
+        if args.key_file:  # by the library's rule for key files, as the tool's --key-file
+            rovodivur.set_field_key_file(args.key_file)
+    except rovodivur.Error as e:
+        sys.exit(str(e))
     dictionary = rovodivur.Dictionary.load(args.dict, ix=args.ix)
     data = pathlib.Path(args.capture).read_bytes()
     try:
-        msg = rovodivur.decode(data, dictionary, struct=args.struct, key=key)
+        msg = rovodivur.decode(data, dictionary, struct=args.struct)
     except rovodivur.Error as e:
         where = f" (byte {e.offset})" if e.offset is not None else ""
         sys.exit(f"{args.capture}: {e}{where}")
@@ -59,6 +63,8 @@ def main():
     rows = [[str(v) if v is not None else "" for v in record.values()] for record in msg]
     print()
     print(table(header, rows))
+    for finding in msg.findings:  # damage: what is shown above is what could be read
+        print(f"{args.capture}: byte offset {finding.offset}: {finding.what}", file=sys.stderr)
 
 
 if __name__ == "__main__":

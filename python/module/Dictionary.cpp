@@ -68,7 +68,7 @@ model::LoadedDict LoadXmlBytes(const std::string& bytes, model::DictFormat forma
 }
 
 std::shared_ptr<Dictionary> Load(py::object source, std::optional<std::string> kind, bool ix) {
-    model::DictFormat format = model::ParseDictFormat(kind.value_or(""));
+    model::DictFormat format = model::ParseDictFormat(kind.value_or(""), "kind");
     if (PyUnicode_Check(source.ptr()) ||
         py::isinstance(source, py::module_::import("os").attr("PathLike")))
         return std::make_shared<Dictionary>(model::LoadDict(PathOf(source), format, ix));

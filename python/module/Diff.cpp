@@ -63,7 +63,7 @@ py::dict ChangeDict(const model::Change& c, model::Verdict v, const std::vector<
 py::dict Diff(const Dictionary& oldDict, const Dictionary& newDict, py::object wire) {
     const model::DiffSide oldSide = SideOf(oldDict), newSide = SideOf(newDict);
     const model::DictDiff diff = model::DiffDictionaries(oldSide, newSide);
-    const std::vector<model::Wire> wires = model::ParseWires(WireText(wire), diff.ix);
+    const std::vector<model::Wire> wires = model::ParseWires(WireText(wire), diff.ix, "wire");
     py::list wireNames, changes;
     for (model::Wire w : wires) wireNames.append(model::WireName(w));
     py::dict counts;

@@ -26,6 +26,11 @@ void SetKey(py::handle key) {
     g_keySet = true;
 }
 
+void SetKeyFile(py::object path) {
+    model::SetFieldKeyFile(py::module_::import("os").attr("fspath")(path).cast<std::string>());
+    g_keySet = true;
+}
+
 }  // namespace
 
 bool UseKey(py::handle key) {
@@ -40,6 +45,11 @@ void AddFieldKey(py::module_& m) {
           "Set the field key (4 to 56 bytes) that secret values are encrypted and decrypted\n"
           "with, for the whole process. Until a key is set, secret values can be neither\n"
           "written nor read.");
+    m.def("set_field_key_file", &SetKeyFile, py::arg("path"),
+          "Set the field key from a key file, by the rule the library applies to the file\n"
+          "named by ROVODIVUR_FIELD_KEY_FILE: a regular file that only its owner may read or\n"
+          "write, holding the key's 4 to 56 bytes in hex. rovodivur.Error with the library's\n"
+          "reason when the file is refused (the key is then unchanged).");
 }
 
 }  // namespace pymodule

@@ -28,10 +28,8 @@ py::dict CookieDict(const Message& m) {
 }
 
 py::object NextPage(const Message& m) {
-    if (!m.decoded.hasReturn) return py::none();
-    std::string_view mark = m.decoded.nextPage;
-    if (!mark.empty() && mark[0] == 'P') mark.remove_prefix(1);
-    return ToStr(mark, m.data->codePage);
+    if (!m.decoded.hasNextPage) return py::none();
+    return ToStr(m.decoded.nextPage, m.data->codePage);
 }
 
 }  // namespace
@@ -49,6 +47,15 @@ void AddMessageClasses(py::module_& m) {
                  return py::isinstance<Secret>(b) && b.cast<const Secret&>().wire == a.wire;
              })
         .def("__hash__", [](const Secret& s) { return py::hash(py::bytes(s.wire)); });
+
+    py::class_<model::Finding>(m, "Finding",
+                               "A sign of damage in a decoded message, and where it is.")
+        .def_readonly("offset", &model::Finding::offset,
+                      "The byte offset in the received bytes.")
+        .def_readonly("what", &model::Finding::what, "What is wrong there.")
+        .def("__repr__", [](const model::Finding& f) {
+            return py::str("Finding(offset={}, what={!r})").format(f.offset, f.what);
+        });
 
     py::class_<Column>(m, "Column", "One field of a decoded message.")
         .def_property_readonly(
@@ -126,8 +133,9 @@ void AddMessageClasses(py::module_& m) {
             [](const Message& x) { return ToStr(x.decoded.cookies, x.data->codePage); },
             "The cookie text as it travels ('1004=0101&...').")
         .def_property_readonly("next_page", &NextPage,
-                               "The next-page mark of an answer (without its leading 'P'); None "
-                               "for a request.")
+                               "The next-page identifier of an answer, as its writer gave it\n"
+                               "(the mark travels as 'P' and the identifier); None for a\n"
+                               "request and for an answer without the mark.")
         .def_property_readonly(
             "attachment",
             [](const Message& x) -> py::object {
@@ -146,8 +154,17 @@ void AddMessageClasses(py::module_& m) {
         .def_property_readonly(
             "records", [](const Message& x) { return x.records; }, "The records, each a Record.")
         .def_property_readonly(
-            "notes", [](const Message& x) { return x.decoded.notes; },
-            "Things that decode but look wrong.")
+            "findings", [](const Message& x) { return x.decoded.findings; },
+            "The damage found, each a Finding (offset, what); empty when the message was\n"
+            "read whole.")
+        .def_property_readonly(
+            "notes",
+            [](const Message& x) {
+                std::vector<std::string> texts;
+                for (const auto& f : x.decoded.findings) texts.push_back(f.what);
+                return texts;
+            },
+            "The texts of the findings.")
         .def("__len__", [](const Message& x) { return x.records.size(); })
         .def("__getitem__", [](const Message& x, py::object i) { return x.records[i]; })
         .def("__iter__", [](const Message& x) { return py::iter(x.records); })

@@ -27,7 +27,7 @@ namespace pymodule {
 namespace {
 
 Message Decode(py::handle data, const std::shared_ptr<Dictionary>& d,
-               std::optional<long long> structId, py::handle key) {
+               std::optional<long long> structId, py::handle key, bool strict) {
     // A bytes object is read where it is (it cannot change while the GIL is released), with
     // the NUL that every bytes object holds behind its data; anything else is copied.
     std::string copy;
@@ -43,6 +43,7 @@ Message Decode(py::handle data, const std::shared_ptr<Dictionary>& d,
     model::DecodeSettings s;
     s.haveKey = UseKey(key);
     s.what = "the message";
+    s.strict = strict;
     if (!d->IsIx() && !structId)
         throw model::UsageError("a legacy message does not carry its structure ID: give struct");
     unsigned short id = structId ? StructId(*structId, "struct") : 0;
@@ -122,13 +123,16 @@ py::bytes EncodeAnswer(const std::shared_ptr<Dictionary>& d, long long structId,
 void AddMessages(py::module_& m) {
     AddMessageClasses(m);
     m.def("decode", &Decode, py::arg("data"), py::arg("dictionary"), py::arg("struct") = py::none(),
-          py::arg("key") = py::none(),
+          py::arg("key") = py::none(), py::kw_only(), py::arg("strict") = false,
           "Decode a received legacy message or IX package into a Message.\n\n"
           "struct: the structure ID; required for a legacy message and a version 1 IX\n"
           "package, read from the package itself for IX version 2.\n"
           "key: the field key (bytes) to set first; secret values are decrypted once a key\n"
           "is set, else they read as Secret. Raises rovodivur.Error for bytes that are not\n"
-          "such a message.");
+          "such a message. A damaged message (a cut text, lines with more or fewer values,\n"
+          "numbers that do not read) is decoded as far as it reads and its damage listed in\n"
+          "Message.findings; with strict=True it raises rovodivur.Error at the first\n"
+          "finding's offset instead.");
     m.def("encode", &Encode, py::arg("dictionary"), py::arg("struct"), py::arg("values"),
           py::arg("secret") = py::tuple(), py::arg("version") = py::none(),
           py::arg("key") = py::none(),

@@ -95,6 +95,20 @@ std::string ToCodePage(py::handle value, unsigned codePage, const std::string& w
                        std::string(py::str(py::type::of(value).attr("__name__"))));
 }
 
+std::string CodePageText(py::handle value, unsigned codePage, const std::string& what) {
+    if (PyUnicode_Check(value.ptr())) return ToCodePage(value, codePage, what);
+    std::string bytes = BytesOf(value, what.c_str());
+    py::object text = py::reinterpret_steal<py::object>(PyUnicode_Decode(
+        bytes.data(), static_cast<Py_ssize_t>(bytes.size()), CodecName(codePage), "strict"));
+    if (text) return bytes;
+    if (!PyErr_ExceptionMatches(PyExc_UnicodeDecodeError)) throw py::error_already_set();
+    py::error_already_set failed;
+    const auto at = failed.value().attr("start").cast<std::size_t>();
+    throw model::Error(what + ": byte offset " + std::to_string(at) + ": not " +
+                           (codePage == 950 ? "Big5" : "GBK") + " text",
+                       at);
+}
+
 std::string BytesOf(py::handle value, const char* what) {
     if (PyBytes_Check(value.ptr())) {
         char* data = nullptr;

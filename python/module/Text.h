@@ -23,6 +23,11 @@ pybind11::str ToStr(std::string_view bytes, unsigned codePage);
 // hold.
 std::string ToCodePage(pybind11::handle value, unsigned codePage, const std::string& what);
 
+// Text in the code page from a str (encoded into it) or a bytes-like object (checked to be
+// text of the code page); rovodivur.Error naming `what`, with the byte offset for bytes, when
+// it is neither or the check fails.
+std::string CodePageText(pybind11::handle value, unsigned codePage, const std::string& what);
+
 // The bytes of a bytes-like object (bytes, bytearray, memoryview, ...), copied;
 // TypeError naming `what` for anything else.
 std::string BytesOf(pybind11::handle value, const char* what);

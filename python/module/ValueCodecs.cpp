@@ -53,18 +53,28 @@ void AddCodecs(py::module_& m) {
         [](std::string in, const std::string& w) { return model::From4X(std::move(in), w); },
         "The inverse of encode_4x; rovodivur.Error (with offset) for anything but whole\n"
         "3-digit groups.");
-    def(
-        "gbk_to_big5",
-        [](std::string in, const std::string& w) {
-            return model::ConvertCodePage(in, 936, 950, w);
-        },
-        "GBK (code page 936, simplified) text as Big5 (950, traditional).");
-    def(
-        "big5_to_gbk",
-        [](std::string in, const std::string& w) {
-            return model::ConvertCodePage(in, 950, 936, w);
-        },
-        "Big5 (code page 950, traditional) text as GBK (936, simplified).");
+    // The conversions take text: a str, or bytes that are text of the code page converted
+    // from (checked, so that other bytes are refused rather than turned into garbage).
+    auto convert = [&m](const char* name, unsigned from, unsigned to, const char* doc) {
+        m.def(
+            name,
+            [name, from, to](py::handle data) {
+                std::string in = CodePageText(data, from, std::string(name) + " input");
+                std::string out;
+                {
+                    py::gil_scoped_release released;
+                    out = model::ConvertCodePage(in, from, to, std::string(name) + " input");
+                }
+                return py::bytes(out);
+            },
+            py::arg("data"), doc);
+    };
+    convert("gbk_to_big5", 936, 950,
+            "GBK (code page 936, simplified) text as Big5 (950, traditional): data is a str,\n"
+            "or bytes in GBK; rovodivur.Error (with offset) for bytes that are not GBK text.");
+    convert("big5_to_gbk", 950, 936,
+            "Big5 (code page 950, traditional) text as GBK (936, simplified): data is a str,\n"
+            "or bytes in Big5; rovodivur.Error (with offset) for bytes that are not Big5 text.");
 }
 
 }  // namespace pymodule

@@ -18,6 +18,7 @@ from ._rovodivur import (
     Dictionary,
     Error,
     Field,
+    Finding,
     Message,
     Record,
     Secret,
@@ -34,6 +35,7 @@ from ._rovodivur import (
     escape,
     gbk_to_big5,
     set_field_key,
+    set_field_key_file,
     unescape,
     __version__,
 )
@@ -43,6 +45,7 @@ __all__ = [
     "Dictionary",
     "Error",
     "Field",
+    "Finding",
     "Message",
     "Record",
     "Secret",
@@ -59,5 +62,6 @@ __all__ = [
     "escape",
     "gbk_to_big5",
     "set_field_key",
+    "set_field_key_file",
     "unescape",
 ]

@@ -98,6 +98,14 @@ class Secret:
     def wire(self) -> bytes:
         """The encrypted value as it travels."""
 
+class Finding:
+    """A sign of damage in a decoded message, and where it is."""
+
+    @property
+    def offset(self) -> int: ...
+    @property
+    def what(self) -> str: ...
+
 class Column:
     """One field of a decoded message."""
 
@@ -155,6 +163,8 @@ class Message(Sequence[Record]):
     @property
     def records(self) -> list[Record]: ...
     @property
+    def findings(self) -> list[Finding]: ...
+    @property
     def notes(self) -> list[str]: ...
     @overload
     def __getitem__(self, i: int) -> Record: ...
@@ -165,8 +175,16 @@ class Message(Sequence[Record]):
 def set_field_key(key: _Bytes) -> None:
     """Set the field key (4 to 56 bytes) for the whole process."""
 
+def set_field_key_file(path: str | os.PathLike[str]) -> None:
+    """Set the field key from a key file, by the library's rule for key files."""
+
 def decode(
-    data: _Bytes, dictionary: Dictionary, struct: int | None = None, key: _Bytes | None = None
+    data: _Bytes,
+    dictionary: Dictionary,
+    struct: int | None = None,
+    key: _Bytes | None = None,
+    *,
+    strict: bool = False,
 ) -> Message:
     """Decode a received legacy message or IX package."""
 
@@ -210,5 +228,5 @@ def base64_encode(data: _Bytes) -> bytes: ...
 def base64_decode(data: _Bytes) -> bytes: ...
 def encode_4x(data: _Bytes) -> bytes: ...
 def decode_4x(data: _Bytes) -> bytes: ...
-def gbk_to_big5(data: _Bytes) -> bytes: ...
-def big5_to_gbk(data: _Bytes) -> bytes: ...
+def gbk_to_big5(data: str | _Bytes) -> bytes: ...
+def big5_to_gbk(data: str | _Bytes) -> bytes: ...

@@ -58,4 +58,5 @@ def host():
 def key_file(tmp_path):
     path = tmp_path / "field.key"
     path.write_text(KEY.hex())
+    path.chmod(0o600)  # a key file is its owner's alone
     return str(path)

@@ -73,7 +73,7 @@ def test_mapper_changes_the_view():
     [
         (b"", None, "not a dictionary"),
         (b"\x01\x02\x03", None, "not a dictionary"),
-        (b"<root>", None, "<bytes>: not an XML dictionary file"),
+        (b"<root>", None, "<bytes>: malformed XML, line 1, column "),
         (b"\x00" * 64, "legacy-image", "not a legacy dictionary image"),
         (b"\x00" * 64, "ix-image", "not an IX dictionary image"),
         ("/nonexistent/dict.xml", None, "cannot open"),
@@ -93,3 +93,61 @@ def test_refused_xml_bytes_name_no_temporary_file():
     with pytest.raises(rovodivur.Error) as e:
         rovodivur.Dictionary.load(b"<?xml version='1.0'?><root><x></root>")
     assert "<bytes>" in str(e.value) and "tmp" not in str(e.value)
+
+
+@pytest.mark.parametrize("ix", [False, True])
+@pytest.mark.parametrize(
+    "name, text, message",
+    [
+        ("page.html", "<html><head/><body/></html>",
+         "not a dictionary file: its root element is <html>, holding <head>, <body>"),
+        ("mapper.xml", (EXAMPLES / "trading_mapper.xml").read_bytes(),
+         "not a dictionary file: its root element is <FielderMapper>, holding <NamesMapper>, "
+         "<OrdersMapper>"),
+        ("mismatch.xml", "<root>\n  <fields>\n    <field id='1'>\n  </fields>\n</root>\n",
+         "malformed XML, line 4, column 5: Start-end tags mismatch"),
+        ("comment.xml", "<root>\n <!-- a note -->\n <fields/>\n</root>\n",
+         "line 2, column 2: a comment, which a dictionary file cannot hold"),
+    ],
+)
+def test_wrong_files_and_xml_errors_say_what_and_where(tmp_path, name, text, message, ix):
+    path = tmp_path / name
+    if isinstance(text, str):
+        path.write_text(text)
+    else:
+        path.write_bytes(text)
+    with pytest.raises(rovodivur.Error) as refused:
+        rovodivur.Dictionary.load(path, ix=ix)
+    assert str(refused.value) == f"{path}: {message}"
+    with pytest.raises(rovodivur.Error) as from_bytes:
+        rovodivur.Dictionary.load(path.read_bytes(), ix=ix)
+    assert str(from_bytes.value).endswith(message)
+
+
+def test_messages_name_no_command_line_option(tmp_path, legacy, ix):
+    """The package's messages use its own words: arguments, never the tool's options."""
+    (tmp_path / "junk.bin").write_bytes(b"\x01\x02\x03")
+    refusals = [
+        lambda: rovodivur.Dictionary.load(tmp_path / "junk.bin"),
+        lambda: rovodivur.Dictionary.load(tmp_path / "junk.bin", kind="png"),
+        lambda: rovodivur.decode(b"1|2|\r\n", ix),
+        lambda: rovodivur.diff(legacy, ix),
+        lambda: rovodivur.diff(legacy, legacy, wire="ix3"),
+        lambda: rovodivur.decode(b"IX,SPEC=2834,STRUCT=102\r\n", legacy, struct=102, strict=True),
+    ]
+    for refuse in refusals:
+        with pytest.raises(rovodivur.Error) as refused:
+            refuse()
+        assert "--" not in str(refused.value), str(refused.value)
+
+
+def test_images_take_the_size_the_library_gives(tmp_path):
+    """3,000 field records, beyond any first guess of a buffer: the image is exactly its
+    layout's bytes and reads back."""
+    fields = "".join(f'<field id="{i}" name="F{i}" desc="field"/>' for i in range(100, 3100))
+    path = tmp_path / "big.xml"
+    path.write_text(f"<root><version>1.50</version><fields>{fields}</fields><sessions><session>"
+                    '<request id="10"><F100/><F101/></request></session></sessions></root>')
+    image = rovodivur.Dictionary.load(path).to_image()
+    assert len(image) == 2 + 35 * 3000 + 2 + (4 + 2 * 2) + 8 + 4
+    assert len(rovodivur.Dictionary.load(image).fields) == 3000

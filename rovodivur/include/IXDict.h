@@ -42,6 +42,7 @@ extern template class ROVODIVUR_API CIXArray<tagIXSTRUCTRELOC>;
 extern template class ROVODIVUR_API CIXArray<tagIXREMAPSTRUCT>;
 
 namespace rovodivur {
+class ByteWriter;
 class CXMLDocument;
 struct IXDictIndex;
 }
@@ -115,6 +116,10 @@ public:
     // Binary image. The fourth arguments are reserved and ignored.
     int ExportToBuf(void* const pBuf, unsigned long dwBufSize, unsigned short wFormat,
                     unsigned long dwReserved, unsigned long& dwUsed) const;
+    // The bytes ExportToBuf needs for this format word and the dictionary as it is now; 0 when
+    // no buffer takes it (a table of 65535 or more entries). ExportToBuf keeps its result (0,
+    // dwUsed 0) for a smaller buffer; this is how a caller learns the size to allocate.
+    unsigned long GetExportSize(unsigned short wFormat) const;
     int ImportFromBuf(void* const pBuf, unsigned long dwBufSize, int bNoFormatWord,
                       unsigned long dwReserved, unsigned long& dwUsed);
     int ImportFromBuf(void* const pBuf, unsigned long dwBufSize, int bNoFormatWord,
@@ -178,6 +183,10 @@ private:
     // pools' current counts); false, with all three tables as before, on allocation failure.
     bool AppendRemapRule(const tagIXREMAPSTRUCT& rule, const unsigned short* pwOrder,
                          const tagFIELDINFO* pFields);
+    // The image and its mapper section through the writer (which may only count); false
+    // when it is full or a table cannot be written.
+    bool WriteImage(rovodivur::ByteWriter& w, unsigned short wFormat) const;
+    bool WriteMapperSection(rovodivur::ByteWriter& w, unsigned short wFormat) const;
 
     // First-match indexes of the built-in and mapped tables (IXDictIndex.cpp): rebuilt by
     // every change of keys or positions, extended by appends, null until a table is large

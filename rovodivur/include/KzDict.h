@@ -13,6 +13,7 @@
 #include "ROVodiVurRecords.h"
 
 namespace rovodivur {
+class ByteWriter;
 class CFielderMapper;
 class CXMLDocument;
 struct KzDictIndex;
@@ -60,6 +61,9 @@ public:
     // caller's dwSize bytes; a short or hostile image fails with 0 and dwUsed 0.
     int ExportCommonSafe(void* pBuf, unsigned long dwSize, unsigned long& dwUsed) const;
     int ImportCommonSafe(void* const pBuf, unsigned long dwSize, unsigned long& dwUsed);
+    // The bytes ExportCommonSafe needs for the dictionary as it is now: a buffer of this size
+    // takes the part, a smaller one is refused.
+    unsigned long GetExportCommonSafeSize() const;
 
     // The extended dictionary this registry is the base of; null only for a registry that a
     // caller derived from CKzDict directly, which then answers from its own tables.
@@ -112,6 +116,8 @@ private:
     void FreeIndex();
     // Whether every one of the nCount IDs names a registered field.
     bool AllFieldsRegistered(const unsigned short* pwFieldIDs, unsigned short nCount) const;
+    // The dictionary part through the writer (which may only count); false when it is full.
+    bool WriteCommonPart(rovodivur::ByteWriter& w) const;
     rovodivur::KzDictIndex* m_pIndex;
 };
 
@@ -161,6 +167,10 @@ public:
     // The whole binary image: dictionary part, version, build number, reserved word, mapper.
     virtual int ExportCommon(void* pBuf, unsigned long& dwLen);
     int ExportCommonAndGetUsed(void* const pBuf, unsigned long dwSize, unsigned long& dwUsed) const;
+    // The bytes ExportCommon and ExportCommonAndGetUsed need for the whole image as it is now.
+    // The export keeps its result (0, dwLen or dwUsed as they were) for a smaller buffer;
+    // this is how a caller learns the size to allocate.
+    unsigned long GetExportCommonSize() const;
     virtual int ImportCommonAndGetUsed(void* const pBuf, unsigned long dwSize,
                                        unsigned long& dwUsed);
     virtual int ImportCommon(void* const pBuf, unsigned long dwSize);
@@ -185,6 +195,8 @@ private:
     int ImportXMLDocument(rovodivur::CXMLDocument& doc);
     // The mapper, created now if the constructor could not; null when memory is short.
     rovodivur::CFielderMapper* EnsureMapper();
+    // The whole image through the writer (which may only count); false when it is full.
+    bool WriteImage(rovodivur::ByteWriter& w) const;
 };
 
 #endif  // ROVODIVUR_KZDICT_H

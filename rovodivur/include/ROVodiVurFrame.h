@@ -54,6 +54,14 @@ ROVODIVUR_API ROVodiVurDebugOutputHook ROVodiVurSetDebugOutputHook(ROVodiVurDebu
 // start-up, before values are encoded. Returns 1, or 0 for a null key or a length of 0
 // (contexts unchanged). The library keeps no copy of the key and never logs or shows it.
 ROVODIVUR_API int ROVodiVurSetFieldKey(const unsigned char* pKey, unsigned short nLen);
+// Sets the field key from a key file by the rule of ROVODIVUR_FIELD_KEY_FILE: a regular file
+// that users other than its owner may neither read nor write (not tested where files carry
+// no such permissions), holding the key's 4 to 56 bytes in hex (white space between digits
+// allowed). Returns 1 when the key is set; 0 when the file is refused (the key unchanged),
+// with the reason in pszWhy (nWhySize bytes, may be null), worded as the library's own
+// refusal of the variable's file: "may be read or written by other users than its owner".
+// Neither the reason nor anything else shows a byte of the content.
+ROVODIVUR_API int ROVodiVurSetFieldKeyFile(const char* pszPath, char* pszWhy, unsigned long nWhySize);
 // Unkeys both field-cipher contexts again and wipes their key schedules, as at load without
 // a key file. Not safe while another thread encodes or decodes.
 ROVODIVUR_API void ROVodiVurClearFieldKey(void);

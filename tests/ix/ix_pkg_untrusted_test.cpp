@@ -1,17 +1,24 @@
 // Received packages are untrusted: every truncation and corruption of valid packages, and
 // random texts, must give a documented result through every reader, inside the received
-// bytes (the sanitizer build checks the "inside").
+// bytes. Each read is checked in every build: texts end inside the caller's area, spans stay
+// inside the received bytes, an unreadable value is null, -1 or 255 as documented, and the
+// summary's text readers give an empty text with their null. The sanitizer build checks
+// every access besides.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ReadChecks.h"
 #include "ix_pkg_support.h"
 
 using ixpkg::FillExampleDict;
 using ixpkg::kCurrentLine;
 using ixpkg::Package;
+using read_checks::ExpectInside;
+using read_checks::ExpectText;
 
 namespace {
 
@@ -43,18 +50,48 @@ void ReadEverything(CIXDict& dict, const std::string& text) {
         if (!bOK) continue;
         char sz[300];
         unsigned char bin[300];
-        unsigned short wLen = 0;
         const long nFields = pkg.GetFieldNum();
         ASSERT_LE(nFields, 128);
+        ExpectInside(pkg.GetContentPtr(), pkg.GetContentLen(), buf.data(), buf.size());
+        ExpectInside(pkg.GetAttachPtr(), pkg.GetAttachLen(), buf.data(), buf.size());
+        pkg.GetReturnNo();
+        pkg.GetTotalReturn();
+        for (const char* (Package::*summary)(char*, unsigned short) :
+             {&Package::GetErrmsg, &Package::GetCookies, &Package::GetNextPageId}) {
+            std::memset(sz, 'x', sizeof sz);
+            const char* read = (pkg.*summary)(sz, sizeof sz);
+            ExpectText(read, sz);
+            if (!read) {
+                EXPECT_EQ('\0', sz[0]);
+            }
+        }
         do {
             for (unsigned short i = 0; i <= nFields; ++i) {
-                pkg.GetItemValue(i, sz, sizeof(sz), 0, kCurrentLine);
-                pkg.GetItemValue(i, sz, sizeof(sz), 1, kCurrentLine);
-                pkg.GetItemValue4X(i, sz, sizeof(sz), 1);
+                std::memset(sz, 'x', sizeof sz);
+                const char* plain = pkg.GetItemValue(i, sz, sizeof(sz), 0, kCurrentLine);
+                ExpectText(plain, sz);
+                if (!plain) {
+                    EXPECT_EQ(-1, pkg.GetItemLongValue(i, kCurrentLine));
+                    EXPECT_EQ(255, pkg.GetItemFlagValue(i, kCurrentLine));
+                }
+                std::memset(sz, 'x', sizeof sz);
+                ExpectText(pkg.GetItemValue(i, sz, sizeof(sz), 1, kCurrentLine), sz);
+                std::memset(sz, 'x', sizeof sz);
+                ExpectText(pkg.GetItemValue4X(i, sz, sizeof(sz), 1), sz);
                 pkg.GetItemLongValue(i, kCurrentLine);
-                pkg.GetItemBinaryValue(i, sizeof(bin), bin, &wLen, 1, 1, kCurrentLine);
-                pkg.GetItemValueFromID(pkg.GetFieldIDAt(i), sz, sizeof(sz), 0, 0);
-                pkg.GetItemValueFromKey(pkg.GetFieldKeyAt(i), sz, sizeof(sz), 0, kCurrentLine);
+                unsigned short wLen = 0xFFFF;
+                const int binary =
+                    pkg.GetItemBinaryValue(i, sizeof(bin), bin, &wLen, 1, 1, kCurrentLine);
+                EXPECT_TRUE(binary == 0 || binary == 1);
+                if (binary == 1) {
+                    EXPECT_LE(wLen, sizeof bin);
+                }
+                std::memset(sz, 'x', sizeof sz);
+                ExpectText(pkg.GetItemValueFromID(pkg.GetFieldIDAt(i), sz, sizeof(sz), 0, 0), sz);
+                std::memset(sz, 'x', sizeof sz);
+                ExpectText(pkg.GetItemValueFromKey(pkg.GetFieldKeyAt(i), sz, sizeof(sz), 0,
+                                                   kCurrentLine),
+                           sz);
                 pkg.GetFieldInfoAt(i);
                 Package inner;
                 if (pkg.GetItemIXCommonValue(i, 4201, 1, &inner))

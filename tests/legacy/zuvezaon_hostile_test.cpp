@@ -1,14 +1,57 @@
-// Received messages are untrusted: whatever the bytes, every read gives its documented absent
-// result and nothing is read past the received length (the sanitizer build checks the bounds:
-// each message sits in a heap block of exactly its length).
+// Received messages are untrusted: whatever the bytes, every read gives its documented result
+// and nothing is read past the received length. Each case checks what every build can see:
+// texts end inside the caller's area, pointers into the message stay inside its received
+// bytes, an unreadable value gives its documented absent result (null, -1, 0xFF), the line
+// walks agree with each other and a refused merge leaves its target as it was. The sanitizer
+// build checks the bounds of every read as well: each message sits in a heap block of exactly
+// its length.
+#include <algorithm>
+#include <cstring>
 #include <random>
 
-#include "wire/CacheItemList.h"
+#include "ReadChecks.h"
 #include "legacy_msg_fixture.h"
+#include "wire/CacheItemList.h"
 
 using namespace legacy_msg_test;
 
 namespace {
+
+using read_checks::ExpectText;
+
+void ExpectInside(const void* p, unsigned long n, const std::vector<char>& heap) {
+    read_checks::ExpectInside(p, n, heap.data(), heap.size());
+}
+
+// Every value of the current line, by every reader.
+void ReadValues(const CZuVezaon& msg) {
+    char text[300];
+    unsigned char bin[300];
+    for (unsigned short i = 0; i < 6; ++i) {
+        std::memset(text, 'x', sizeof text);
+        const char* plain = msg.GetItemValue(i, text, sizeof text, 0);
+        ExpectText(plain, text);
+        // The number readers read the plain text: an unreadable value is -1 and 0xFF.
+        if (!plain) {
+            EXPECT_EQ(-1, msg.GetItemLongValue(i));
+            EXPECT_EQ(0xFF, msg.GetItemFlagValue(i));
+        }
+        for (int secret = 0; secret < 2; ++secret) {
+            std::memset(text, 'x', sizeof text);
+            ExpectText(msg.GetItemValue(i, text, sizeof text, secret), text);
+            for (int base64 = secret; base64 < 2; ++base64) {
+                unsigned short len = 0xFFFF;
+                const int r = msg.GetItemBinaryValue(i, sizeof bin, bin, &len, secret, base64);
+                EXPECT_TRUE(r == 0 || r == 1);
+                if (r == 1) {
+                    EXPECT_LE(len, sizeof bin);
+                }
+            }
+        }
+        std::memset(text, 'x', sizeof text);
+        ExpectText(msg.GetItemValue4X(i, text, sizeof text, 1), text);
+    }
+}
 
 // Runs every reader over a received message of these bytes.
 void ReadEverything(CKzDict2& dict, const std::string& bytes, unsigned short structID) {
@@ -21,52 +64,66 @@ void ReadEverything(CKzDict2& dict, const std::string& bytes, unsigned short str
     }
     ASSERT_EQ(msg.CreateStructToRead(structID, heap.data(), heap.size()), 0);
     char text[300];
-    unsigned char bin[300];
-    unsigned short len = 0;
     msg.GetReturnNo();
     msg.GetTotalReturn();
-    msg.GetErrmsg(text, sizeof text);
-    msg.GetCookies(text, sizeof text);
-    msg.GetNextPageId(text, sizeof text);
-    msg.GetAttachPtr();
-    msg.GetAttachSize();
-    msg.GetContentAddress();
-    msg.GetContentLen();
+    ExpectText(msg.GetErrmsg(text, sizeof text), text);
+    ExpectText(msg.GetCookies(text, sizeof text), text);
+    ExpectText(msg.GetNextPageId(text, sizeof text), text);
+    ExpectInside(msg.GetAttachPtr(), msg.GetAttachSize(), heap);
+    if (!msg.GetAttachPtr()) {
+        EXPECT_EQ(0UL, msg.GetAttachSize());
+    }
+    ExpectInside(msg.GetContentAddress(), msg.GetContentLen(), heap);
+
+    // The line walks agree: MoveNext from line 0 passes the line ends that MoveToLine counts,
+    // and the line count is the number of the last line (text after the last line end is a
+    // line of its own).
+    ASSERT_EQ(1, msg.MoveToLine(0));
+    unsigned short ends = 0;
+    while (ends < 2000 && msg.MoveNext()) ++ends;
+    ASSERT_LT(ends, 2000) << "MoveNext never ends";
+    for (unsigned short line = 0; line <= ends; ++line) EXPECT_EQ(1, msg.MoveToLine(line));
+    EXPECT_EQ(0, msg.MoveToLine(static_cast<unsigned short>(ends + 1)));
     const long lines = msg.GetLineCount();
-    EXPECT_GE(lines, 0);
+    EXPECT_TRUE(lines == std::max(0, ends - 1) || lines == ends) << lines << " of " << ends;
+
     for (unsigned short line = 0; line < 4; ++line) {
-        msg.MoveToLine(line);
-        for (unsigned short i = 0; i < 6; ++i) {
-            for (int secret = 0; secret < 2; ++secret) {
-                msg.GetItemValue(i, text, sizeof text, secret);
-                msg.GetItemBinaryValue(i, sizeof bin, bin, &len, secret, secret);
-                msg.GetItemBinaryValue(i, sizeof bin, bin, &len, 0, 1);
-            }
-            msg.GetItemLongValue(i);
-            msg.GetItemFlagValue(i);
-            msg.GetItemValue4X(i, text, sizeof text, 1);
-        }
-        msg.ExtractCacheField();
+        EXPECT_EQ(line <= ends ? 1 : 0, msg.MoveToLine(line));
+        ReadValues(msg);
+        const int extracted = msg.ExtractCacheField();
+        EXPECT_TRUE(extracted == 0 || extracted == 1);
         unsigned char list[64];
-        unsigned long used = 0;
-        msg.ExtractCacheFieldEx(list, sizeof list, used);
-        msg.ExtractCookiesFieldEx(list, sizeof list, used);
+        for (int cookies = 0; cookies < 2; ++cookies) {
+            unsigned long used = 0;
+            const int r = cookies ? msg.ExtractCookiesFieldEx(list, sizeof list, used)
+                                  : msg.ExtractCacheFieldEx(list, sizeof list, used);
+            EXPECT_TRUE(r == 0 || r == 1);
+            EXPECT_LE(used, sizeof list);
+        }
         CZuVezaon nested(&dict);
         if (msg.GetItemZuVezaonValue(&nested)) {
-            nested.GetLineCount();
-            nested.GetItemValue(0, text, sizeof text);
+            EXPECT_GE(nested.GetLineCount(), 0);
+            ExpectText(nested.GetItemValue(0, text, sizeof text), text);
             msg.FreeZuVezaonValue(&nested);
         }
-        std::vector<unsigned char> target(msg.CalcLengthToMerge(12));
-        std::memcpy(target.data(), "0|x|0|||\r\nA|\r\n", 12);
-        unsigned long used2 = 12;
-        msg.MergeTo(target.data(), target.size(), used2);
-    }
-    while (msg.MoveNext()) {
+        // A merge either appends to the target inside its size or leaves it as it was.
+        const char kTarget[] = "0|x|0|||\r\nA|\r\n";
+        std::vector<unsigned char> target(std::max<unsigned long>(msg.CalcLengthToMerge(12), 12));
+        std::memcpy(target.data(), kTarget, 12);
+        const std::vector<unsigned char> before = target;
+        unsigned long used = 12;
+        const int merged = msg.MergeTo(target.data(), target.size(), used);
+        EXPECT_TRUE(merged == 0 || merged == 1);
+        if (merged) {
+            EXPECT_LE(used, target.size());
+        } else {
+            EXPECT_EQ(12UL, used);
+            EXPECT_TRUE(target == before) << "a refused merge changed its target";
+        }
     }
     CZuVezaon raw(&dict);
     ASSERT_EQ(raw.CreateNoDict(heap.data(), heap.size()), 0);
-    raw.GetItemValue(3, text, sizeof text);
+    ExpectText(raw.GetItemValue(3, text, sizeof text), text);
     raw.GetReturnNo();
 }
 

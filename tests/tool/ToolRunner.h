@@ -22,5 +22,7 @@ std::string ScratchPath(const std::string& name);
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+// The same, readable and writable by its owner only (as a key file must be).
+void WritePrivateFile(const std::string& path, const std::string& bytes);
 
 #endif  // ROVODIVUR_TESTS_TOOL_TOOLRUNNER_H

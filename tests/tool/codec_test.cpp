@@ -109,3 +109,78 @@ TEST(Codec, MalformedInputIsRefusedWithItsOffset) {
 }
 
 }  // namespace
+
+namespace {
+
+// The code-page conversions take text: the bytes --input-encoding names, or UTF-8 when the
+// input is UTF-8 beyond ASCII (said on stderr), else the code page converted from. Input
+// that is not text of its encoding is refused at its first faulty byte.
+TEST(Codec, ConversionsStateTheBytesTheyRead) {
+    const std::string detected =
+        "rovodivur: standard input: read as UTF-8 text (detected; --input-encoding gbk reads "
+        "it as GBK bytes)\n";
+    const std::string names = " (--input-encoding names the bytes given: utf-8, gbk or big5)\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string in;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        // 数据 typed in a UTF-8 terminal, as GBK, and as Big5 (數據): the same Big5 result.
+        {{"gb2big5"}, "\xE6\x95\xB0\xE6\x8D\xAE", 0, "\xE6\x95\xB8\xE6\x93\x9A\n", detected},
+        {{"gb2big5"}, "\xCA\xFD\xBE\xDD", 0, "\xE6\x95\xB8\xE6\x93\x9A\n", ""},
+        {{"gb2big5", "--input-encoding", "gbk"},
+         "\xCA\xFD\xBE\xDD",
+         0,
+         "\xE6\x95\xB8\xE6\x93\x9A\n",
+         ""},
+        {{"gb2big5", "--input-encoding", "big5"},
+         "\xBC\xC6\xBE\xDA",
+         0,
+         "\xE6\x95\xB8\xE6\x93\x9A\n",
+         ""},
+        {{"gb2big5", "--input-encoding", "utf-8"}, "\xE6\x95\xB0", 0, "\xE6\x95\xB8\n", ""},
+        {{"big52gb", "--input-encoding", "utf-8"}, "\xE6\x95\xB8", 0, "\xE6\x95\xB0\n", ""},
+        // refused: bytes that are not text of the encoding named or taken
+        {{"gb2big5"},
+         "ab\xFF",
+         1,
+         "",
+         "rovodivur: standard input: byte offset 2: not GBK text" + names},
+        {{"gb2big5", "--input-encoding", "utf-8"},
+         "\xCA\xFD",
+         1,
+         "",
+         "rovodivur: standard input: byte offset 0: not UTF-8 text" + names},
+        {{"gb2big5", "--input-encoding", "gbk"},
+         "\xE6\x95\xB0",
+         1,
+         "",
+         "rovodivur: standard input: byte offset 2: not GBK text" + names},
+        {{"big52gb"},
+         "\xBC\xC6\x81",
+         1,
+         "",
+         "rovodivur: standard input: byte offset 2: not Big5 text" + names},
+        {{"escape", "--input-encoding", "gbk"},
+         "x",
+         2,
+         "",
+         "rovodivur: --input-encoding is for gb2big5 and big52gb, which take text\n"},
+        {{"gb2big5", "--input-encoding", "latin1"},
+         "x",
+         2,
+         "",
+         "rovodivur: --input-encoding: latin1 not in {utf-8,gbk,big5} (see --help)\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"codec"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ToolResult r = RunTool(args, c.in);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << " " << c.in;
+        EXPECT_EQ(r.out, c.out) << c.in;
+        EXPECT_EQ(r.err, c.err) << c.in;
+    }
+}
+
+}  // namespace

@@ -30,7 +30,7 @@ TEST(Demo, JsonCarriesEveryStepDecoded) {
     EXPECT_TRUE(request["records"][0][1]["secret"].boolean);
     const JsonValue& answer = steps[2]["decoded"];
     EXPECT_EQ(answer["return"]["total"].number, 3);
-    EXPECT_EQ(answer["return"]["nextPage"].text, "PA0003");
+    EXPECT_EQ(answer["return"]["nextPage"].text, "A0003");
     EXPECT_EQ(answer["records"].items.size(), 3u);
     EXPECT_EQ(answer["attachment"]["size"].number, 5);
 

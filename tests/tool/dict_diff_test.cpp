@@ -75,7 +75,8 @@ TEST(DictDiff, RefusedInputAndUsage) {
         {{"dict", "diff", kBase, ixImage},
          1,
          "rovodivur: the old dictionary is legacy, the new one IX: only dictionaries of one "
-         "generation can be compared (--ix reads an XML file as an IX dictionary)\n"},
+         "generation can be compared (an XML file is read as an IX dictionary only when that is "
+         "asked for)\n"},
         {{"dict", "diff", kBase, kBase, "--wire", "ix3"},
          2,
          "rovodivur: --wire: ix3 is not one of legacy, ix1, ix2\n"},

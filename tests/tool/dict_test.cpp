@@ -70,6 +70,69 @@ TEST(DictConvert, LegacyImageAndXmlRoundTrips) {
     EXPECT_EQ(RunTool({"dict", "show", image, "--format", "legacy-image"}).status, 0);
 }
 
+// Files the import reads as an empty dictionary are refused as no dictionary file, naming
+// what they hold; a file the import refuses is explained with a line and column. The
+// diagnosis needs pugixml (a build without it keeps the import's own refusal).
+TEST(DictShow, WrongFilesAndXmlErrorsSayWhatAndWhere) {
+#if !ROVODIVUR_TEST_XML_DIAGNOSIS
+    GTEST_SKIP() << "built without pugixml";
+#endif
+    struct Case {
+        std::string name, text, err;
+    } cases[] = {
+        {"page.html", "<html><head/><body><p>x</p></body></html>",
+         "not a dictionary file: its root element is <html>, holding <head>, <body>"},
+        {"empty_root.xml", "<root><other/></root>",
+         "not a dictionary file: its root element is <root>, holding <other>"},
+        {"mismatch.xml",
+         "<root>\n  <fields>\n    <field id=\"1\" name=\"a\">\n  </fields>\n</root>\n",
+         "malformed XML, line 4, column 5: Start-end tags mismatch"},
+        {"cut.xml", "<root><fields><field id=\"1\" na",
+         "malformed XML, line 1, column 31: Error parsing element attribute"},  // its end
+        {"comment.xml", "<root>\n <!-- a note -->\n <fields/>\n</root>\n",
+         "line 2, column 2: a comment, which a dictionary file cannot hold"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = ScratchPath(c.name);
+        WriteFileBytes(path, c.text);
+        for (const char* ix : {"", "--ix"}) {
+            std::vector<std::string> args = {"dict", "show", path};
+            if (*ix) args.push_back(ix);
+            ToolResult r = RunTool(args);
+            EXPECT_EQ(r.status, 1) << c.name;
+            EXPECT_EQ(r.out, "") << c.name;
+            EXPECT_EQ(r.err, "rovodivur: " + path + ": " + c.err + "\n") << c.name;
+        }
+    }
+    // The mapper file of the samples given as a dictionary.
+    ToolResult r = RunTool({"dict", "show", "examples/trading_mapper.xml"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "rovodivur: examples/trading_mapper.xml: not a dictionary file: its root element "
+              "is <FielderMapper>, holding <NamesMapper>, <OrdersMapper>\n");
+}
+
+// An image is written in the size the library gives for it, however large: 3,000 field records
+// (beyond any first guess of a buffer) make a legacy image of exactly its layout's bytes.
+TEST(DictConvert, ImageOfTheSizeTheLibraryGives) {
+    const unsigned fields = 3000;
+    std::string xml = "<root><version>1.50</version><fields>";
+    for (unsigned id = 100; id < 100 + fields; ++id)
+        xml += "<field id=\"" + std::to_string(id) + "\" name=\"F" + std::to_string(id) +
+               "\" desc=\"field\"/>";
+    xml += "</fields><sessions><session><request id=\"10\"><F100/><F101/></request></session>"
+           "</sessions></root>";
+    const std::string source = ScratchPath("big.xml"), image = ScratchPath("big.img");
+    WriteFileBytes(source, xml);
+    ASSERT_EQ(RunTool({"dict", "convert", source, "--to", "legacy-image", "-o", image}).status, 0);
+    // Field count and records, structure count and one entry of two IDs, the extension (8
+    // bytes) and an empty mapper (4).
+    EXPECT_EQ(ReadFileBytes(image).size(), 2u + 35u * fields + 2u + (4u + 2u * 2u) + 8u + 4u);
+    ToolResult shown = RunTool({"dict", "show", image});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("fields (3000)"), std::string::npos);
+}
+
 TEST(DictShow, BadInputIsRefusedWithOneLine) {
     const std::string notDict = ScratchPath("not_a_dict.xml");
     WriteFileBytes(notDict,
@@ -90,7 +153,7 @@ TEST(DictShow, BadInputIsRefusedWithOneLine) {
         {{"dict", "show", "README.md"},
          1,
          "rovodivur: README.md: not a dictionary (neither an XML file nor a legacy or IX image "
-         "that fills the file; --format names the kind)\n"},
+         "that fills the file; name its format to read it as one kind)\n"},
         {{"dict", "show", truncated, "--format", "legacy-image"},
          1,
          "rovodivur: " + truncated + ": not a legacy dictionary image (the import refused it)\n"},

@@ -69,8 +69,8 @@ TEST(MsgIx, BadInputIsRefusedWithOneLine) {
     } cases[] = {
         {{"msg", "decode", "--ix", "--dict", kDict},
          "a|b|\r\n",
-         "rovodivur: standard input: a version 1 IX package does not name its structure; give "
-         "--struct\n"},
+         "rovodivur: standard input: a version 1 IX package does not name its structure, so its "
+         "structure ID must be given\n"},
         {{"msg", "decode", "--ix", "--dict", kDict},
          "IX,SPEC\r\n1|\r\n",
          "rovodivur: standard input: not an IX package the reader accepts (its version tag or "
@@ -125,9 +125,16 @@ TEST(MsgDecode, CorruptedCapturesNeverCrash) {
                 args.insert(args.end(), {"--struct", "105"});
             }
             ToolResult r = RunTool(args, bytes);
-            EXPECT_TRUE(r.status == 0 || r.status == 1) << round << ": " << r.status;
+            // Read whole, refused with one line, or read with damage: what could be read on
+            // stdout, one line per finding on stderr.
+            EXPECT_TRUE(r.status == 0 || r.status == 1 || r.status == 4)
+                << round << ": " << r.status;
             if (r.status == 1) {
                 EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+            }
+            if (r.status == 4) {
+                EXPECT_NE(r.out, "");
+                EXPECT_EQ(r.err.rfind("rovodivur: standard input: byte offset ", 0), 0u) << r.err;
             }
         }
     }

@@ -1,6 +1,7 @@
 // rovodivur msg encode / msg decode with the sample trading dictionary.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ const std::string kDict = "examples/trading_session.xml";
 // A key file for the secret values of these tests.
 std::string KeyFile() {
     std::string path = ScratchPath("field.key");
-    WriteFileBytes(path, "00112233 44556677\n8899aabb ccddeeff\n");
+    WritePrivateFile(path, "00112233 44556677\n8899aabb ccddeeff\n");
     return path;
 }
 
@@ -31,6 +32,35 @@ TEST(MsgEncode, LegacyRequestByIdAndDescription) {
                             "\xE8\x90\xA5\xE4\xB8\x9A\xE9\x83\xA8=0101", "1002=a|b"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "12345678|a\\sb|0101|\n");
+}
+
+// FIELD=VALUE arguments are UTF-8 unless --input-encoding names GBK or Big5 bytes; the
+// request is the same, and bytes that are not text of the encoding are refused.
+TEST(MsgEncode, ArgumentsInTheInputEncoding) {
+    auto encode = [](std::vector<std::string> tail) {
+        std::vector<std::string> args = {"msg",      "encode", "--dict", kDict,
+                                         "--struct", "100",    "--raw"};
+        args.insert(args.end(), tail.begin(), tail.end());
+        return RunTool(args);
+    };
+    // 张三 and 营业部 (the description of field 1004)
+    const ToolResult utf8 =
+        encode({"1001=\xE5\xBC\xA0\xE4\xB8\x89", "\xE8\x90\xA5\xE4\xB8\x9A\xE9\x83\xA8=0101"});
+    ASSERT_EQ(utf8.status, 0) << utf8.err;
+    EXPECT_EQ(utf8.out.substr(0, 5), "\xD5\xC5\xC8\xFD|");
+    const ToolResult gbk = encode(
+        {"--input-encoding", "gbk", "1001=\xD5\xC5\xC8\xFD", "\xD3\xAA\xD2\xB5\xB2\xBF=0101"});
+    EXPECT_EQ(gbk.status, 0) << gbk.err;
+    EXPECT_EQ(gbk.out, utf8.out);
+    const ToolResult big5 =
+        encode({"--input-encoding", "big5", "1001=\xB1\x69\xA4\x54", "1004=0101"});
+    EXPECT_EQ(big5.status, 0) << big5.err;
+    EXPECT_EQ(big5.out, utf8.out);
+    const ToolResult refused = encode({"1001=\xD5\xC5"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "rovodivur: argument '1001=\xD5\xC5': byte offset 5: not UTF-8 text "
+              "(--input-encoding names the bytes given: utf-8, gbk or big5)\n");
 }
 
 TEST(MsgEncode, RawAndOutputFileHoldTheWireBytes) {
@@ -70,6 +100,26 @@ TEST(MsgDecode, SecretValueNeedsTheKey) {
     EXPECT_EQ(v["fields"][1]["id"].number, 1002);
 }
 
+// --secret takes one word, a FIELD or a comma list of them: the FIELD=VALUE arguments after
+// it stay values.
+TEST(MsgEncode, SecretTakesOneWordOrACommaList) {
+    const std::string key = KeyFile();
+    auto encode = [&](std::vector<std::string> tail) {
+        std::vector<std::string> args = {"msg",      "encode", "--dict",     kDict,
+                                         "--struct", "100",    "--key-file", key};
+        args.insert(args.end(), tail.begin(), tail.end());
+        ToolResult r = RunTool(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    };
+    const std::string last = encode({"1001=12345678", "1002=pass", "--secret", "1002"});
+    EXPECT_EQ(encode({"--secret", "1002", "1001=12345678", "1002=pass"}), last);
+    EXPECT_EQ(last.rfind("12345678|", 0), 0u) << last;  // 1001 stays plain
+    const std::string both = encode({"--secret", "1001,1002", "1001=12345678", "1002=pass"});
+    EXPECT_EQ(encode({"--secret", "1001", "--secret", "1002", "1001=12345678", "1002=pass"}), both);
+    EXPECT_EQ(both.find("12345678"), std::string::npos) << both;
+}
+
 TEST(MsgDecode, AnswerWithReturnLineFromStandardInput) {
     std::string answer = "0|ok|2|1004=0101|P7|\r\nA1|09:31:05|\r\nA2|09:32:00|\r\n";
     ToolResult r = RunTool({"msg", "decode", "--dict", kDict, "--struct", "105"}, answer);
@@ -77,21 +127,104 @@ TEST(MsgDecode, AnswerWithReturnLineFromStandardInput) {
     EXPECT_EQ(r.out, Expected("msg_decode_answer.txt", r.out));
 }
 
-TEST(MsgDecode, ValueCountsThatDoNotMatchAreNoted) {
+TEST(MsgDecode, ValueCountsThatDoNotMatchAreFindings) {
     ToolResult r =
         RunTool({"msg", "decode", "--dict", kDict, "--struct", "105"}, "0||1|||\r\nA1|\r\n");
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("note: line 2 holds 1 values, the structure has 2 fields"),
-              std::string::npos)
-        << r.out;
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_NE(r.out.find("record (1)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err,
+              "rovodivur: standard input: byte offset 9: record 1 holds 1 values, the message "
+              "has 2 fields\n");
+}
+
+// Damage shows what could be read with status 4 and one stderr line per finding; --strict
+// refuses the same input with status 1 at the first finding. A table of damaged captures.
+TEST(MsgDecode, DamageIsAStatusOfItsOwnAndStrictRefusesIt) {
+    struct Case {
+        std::string capture, unit, finding;
+    };
+    const Case cases[] = {
+        // cut before the record line's end
+        {"0|ok|1|||\r\nA1|09:31|", "105",
+         "byte offset 20: the text ends inside a line: it was cut"},
+        // a line cut short of its values, then the text's end
+        {"0|ok|1|||\r\nA1|\r\n", "105",
+         "byte offset 11: record 1 holds 1 values, the message has 2 fields"},
+        // unreadable number
+        {"0|ok|x|||\r\nA1|t|\r\n", "105", "byte offset 5: the total 'x' is not a number"},
+        // wrong generation: an IX package read as a legacy message
+        {"IX,SPEC=2834,STRUCT=102\r\n1011,code|\r\n600000|\r\n", "102",
+         "byte offset 0: the text starts with an IX version tag: an IX package, not a legacy "
+         "message"},
+    };
+    for (const Case& c : cases) {
+        ToolResult r = RunTool({"msg", "decode", "--dict", kDict, "--struct", c.unit}, c.capture);
+        EXPECT_EQ(r.status, 4) << c.capture << ": " << r.err;
+        EXPECT_NE(r.out.find("message     legacy"), std::string::npos) << r.out;
+        EXPECT_EQ(r.err.rfind("rovodivur: standard input: " + c.finding + "\n", 0), 0u)
+            << c.capture << ": " << r.err;
+        ToolResult strict =
+            RunTool({"msg", "decode", "--dict", kDict, "--struct", c.unit, "--strict"}, c.capture);
+        EXPECT_EQ(strict.status, 1) << c.capture;
+        EXPECT_EQ(strict.out, "");
+        EXPECT_EQ(strict.err, "rovodivur: standard input: " + c.finding + "\n") << c.capture;
+    }
+}
+
+// --key-file follows the library's rule for ROVODIVUR_FIELD_KEY_FILE and gives its reason:
+// a key file open to other users, or a folder, is refused.
+// A request written with one dictionary and read with another whose structure lacks a field
+// (the sample pair of the dictionary diff): one value too many, found at the line's start.
+TEST(MsgDecode, CaptureReadWithAnotherDictionary) {
+    const std::string pairs = "tests/model/pairs/", file = ScratchPath("inserted.bin");
+    ToolResult enc = RunTool({"msg", "encode", "--dict", pairs + "inserted.xml", "--struct", "10",
+                              "103=S1", "105=memo", "100=600000", "-o", file});
+    ASSERT_EQ(enc.status, 0) << enc.err;
+    EXPECT_EQ(RunTool({"msg", "decode", "--dict", pairs + "inserted.xml", "--struct", "10",
+                       "--strict", file})
+                  .status,
+              0);
+    ToolResult r = RunTool({"msg", "decode", "--dict", pairs + "base.xml", "--struct", "10", file});
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.err, "rovodivur: " + file +
+                         ": byte offset 0: record 1 holds 5 values, the message has 4 fields\n");
+}
+
+TEST(Msg, KeyFileFollowsTheLibrarysRule) {
+    const std::string open = ScratchPath("open.key");
+    WriteFileBytes(open, "00112233 44556677\n");
+    std::filesystem::permissions(
+        open,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+            std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+        std::filesystem::perm_options::replace);
+    struct Case {
+        std::string path, reason;
+        bool posixOnly;
+    } cases[] = {
+        {open, "may be read or written by other users than its owner", true},
+        {ScratchPath(""), "is not a regular file", false},
+        {ScratchPath("missing.key"), "cannot be opened", false},
+    };
+    for (const Case& c : cases) {
+#ifdef _WIN32
+        if (c.posixOnly) continue;  // files carry no owner-only permissions there
+#endif
+        ToolResult r =
+            RunTool({"msg", "decode", "--dict", kDict, "--struct", "100", "--key-file", c.path},
+                    "1|2|\r\n");
+        EXPECT_EQ(r.status, 1) << c.path;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "rovodivur: " + c.path + ": refused as a key file: it " + c.reason + "\n");
+    }
 }
 
 TEST(Msg, BadInputIsRefusedWithOneLine) {
     std::string badKey = ScratchPath("bad.key"), oddKey = ScratchPath("odd.key"),
                 shortKey = ScratchPath("short.key");
-    WriteFileBytes(badKey, "0011x2");
-    WriteFileBytes(oddKey, "0011223");
-    WriteFileBytes(shortKey, "001122\n");
+    WritePrivateFile(badKey, "0011x2");
+    WritePrivateFile(oddKey, "0011223");
+    WritePrivateFile(shortKey, "001122\n");
     struct Case {
         std::vector<std::string> args;
         std::string input;
@@ -159,7 +292,9 @@ TEST(Msg, BadInputIsRefusedWithOneLine) {
           "--key-file", badKey},
          "",
          1,
-         "rovodivur: " + badKey + ": byte offset 4: not a hex digit\n"},
+         "rovodivur: " + badKey +
+             ": refused as a key file: it holds a byte that is neither a hex digit nor white "
+             "space at byte offset 4\n"},
         {{"msg", "encode", "--dict", kDict, "--struct", "100", "1001=\xF0\x9F\x98\x80"},
          "",
          1,
@@ -168,11 +303,13 @@ TEST(Msg, BadInputIsRefusedWithOneLine) {
         {{"msg", "decode", "--dict", kDict, "--struct", "100", "--key-file", oddKey},
          "",
          1,
-         "rovodivur: " + oddKey + ": an odd number of hex digits\n"},
+         "rovodivur: " + oddKey +
+             ": refused as a key file: it holds an odd number of hex digits\n"},
         {{"msg", "decode", "--dict", kDict, "--struct", "100", "--key-file", shortKey},
          "",
          1,
-         "rovodivur: " + shortKey + ": the key must have 4 to 56 bytes\n"},
+         "rovodivur: " + shortKey +
+             ": refused as a key file: it holds a key shorter than 4 bytes\n"},
     };
     for (const auto& c : cases) {
         ToolResult r = RunTool(c.args, c.input);

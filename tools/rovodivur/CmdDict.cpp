@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "CommandLine.h"
 #include "Commands.h"
 #include "DictLoad.h"
 #include "DictModel.h"
@@ -37,7 +38,7 @@ const char* const kFormatHelp =
     "format word); told apart by content when absent";
 
 int ShowDict(const DictShowOptions& o, const GlobalOptions& g) {
-    LoadedDict d = model::LoadDict(o.file, model::ParseDictFormat(o.format), o.ix);
+    LoadedDict d = model::LoadDict(o.file, model::ParseDictFormat(o.format, "--format"), o.ix);
     if (!o.mapper.empty()) model::LoadMapperFile(d, o.mapper);
     DictModel m = model::BuildDictModel(d, !o.mapper.empty());
     unsigned cp = g.ShownCodePage(m.userCodePage);
@@ -47,8 +48,8 @@ int ShowDict(const DictShowOptions& o, const GlobalOptions& g) {
 }
 
 int ConvertDict(const DictConvertOptions& o) {
-    LoadedDict d =
-        model::LoadDict(o.file, model::ParseDictFormat(o.format), o.ix || o.to == "ix-image");
+    LoadedDict d = model::LoadDict(o.file, model::ParseDictFormat(o.format, "--format"),
+                                   o.ix || o.to == "ix-image");
     std::string out = model::WriteDict(d, o.to, static_cast<unsigned short>(o.formatWord));
     WriteOutput(o.output, out);
     return 0;
@@ -80,7 +81,7 @@ void AddDictCommands(CLI::App& app, const GlobalOptions& global, Run& run) {
         ->check(CLI::IsMember({"legacy-image", "ix-image", "xml"}));
     c->add_option("--format-word", conv->formatWord,
                   "format word of an IX image (its low 4 bits are the image version; default 4)")
-        ->check(CLI::Range(0u, 65535u));
+        ->check(NumberIn(0, 65535));
     c->add_flag("--ix", conv->ix, "read an XML file as an IX dictionary");
     c->add_option("--format", conv->format, kFormatHelp);
     c->add_option("-o,--output", conv->output, "the file to write (- for standard output)")

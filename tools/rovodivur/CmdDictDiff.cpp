@@ -21,21 +21,21 @@ struct DictDiffOptions {
     bool ix = false, json = false;
 };
 
-DiffSide LoadSide(const std::string& file, const std::string& format, const std::string& mapper,
-                  bool ix) {
-    LoadedDict d = LoadDict(file, ParseDictFormat(format), ix);
+DiffSide LoadSide(const std::string& file, const std::string& format, const std::string& option,
+                  const std::string& mapper, bool ix) {
+    LoadedDict d = LoadDict(file, ParseDictFormat(format, option), ix);
     if (!mapper.empty()) LoadMapperFile(d, mapper);
     return MakeDiffSide(d, !mapper.empty());
 }
 
 int DiffDicts(const DictDiffOptions& o, const GlobalOptions& g) {
-    const DiffSide oldSide = LoadSide(o.oldFile, o.oldFormat, o.oldMapper, o.ix);
-    const DiffSide newSide = LoadSide(o.newFile, o.newFormat, o.newMapper, o.ix);
+    const DiffSide oldSide = LoadSide(o.oldFile, o.oldFormat, "--old-format", o.oldMapper, o.ix);
+    const DiffSide newSide = LoadSide(o.newFile, o.newFormat, "--new-format", o.newMapper, o.ix);
     const DictDiff diff = DiffDictionaries(oldSide, newSide);
     DiffView view;
     view.oldSide = &oldSide;
     view.newSide = &newSide;
-    view.wires = ParseWires(o.wires, diff.ix);
+    view.wires = ParseWires(o.wires, diff.ix, "--wire");
     view.codePage = g.ShownCodePage(newSide.own.userCodePage);
     WriteStdout(o.json ? RenderDiffJson(diff, view) : RenderDiffTables(diff, view));
     return BreaksAny(diff, view.wires) ? kExitBreaking : 0;

@@ -58,7 +58,7 @@ void AddVersionCommand(CLI::App& app, const GlobalOptions&, Run& run) {
                     .Member("interface", v.interface)
                     .Member("product", v.product)
                     .Member("build", v.build)
-                    .Member("tool", ROVODIVUR_TOOL_VERSION)
+                    .Member("tool", ROVODIVUR_PACKAGE_VERSION)
                     .EndObject();
                 std::fputs(w.Text().c_str(), stdout);
             } else {
@@ -66,7 +66,7 @@ void AddVersionCommand(CLI::App& app, const GlobalOptions&, Run& run) {
                 list.Add("interface version", v.interface);
                 list.Add("product", v.product);
                 list.Add("build version", v.build);
-                list.Add("tool version", ROVODIVUR_TOOL_VERSION);
+                list.Add("tool version", ROVODIVUR_PACKAGE_VERSION);
                 std::fputs(list.Render().c_str(), stdout);
             }
             return 0;

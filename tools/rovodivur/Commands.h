@@ -1,7 +1,8 @@
 // The commands of the tool. Each Add...Command registers its subcommand (options, help) on
 // the application; when the command line selects it, its callback stores in `run` the work
-// to do, which main runs after parsing. The work returns the exit status (0, or
-// kExitBreaking from dict diff) or throws ToolError (status 1) or UsageError (status 2).
+// to do, which main runs after parsing. The work returns the exit status (0, kExitBreaking
+// from dict diff, kExitDamaged from msg decode) or throws ToolError (status 1) or UsageError
+// (status 2).
 #ifndef ROVODIVUR_TOOL_COMMANDS_H
 #define ROVODIVUR_TOOL_COMMANDS_H
 
@@ -27,6 +28,8 @@ using Run = std::function<int()>;
 
 // dict diff: a change breaks a wire form asked for.
 constexpr int kExitBreaking = 3;
+// msg decode: the message was read with damage (its findings are on stderr).
+constexpr int kExitDamaged = 4;
 
 void AddVersionCommand(CLI::App& app, const GlobalOptions& global, Run& run);
 void AddDictCommands(CLI::App& app, const GlobalOptions& global, Run& run);

@@ -102,6 +102,27 @@ std::string ReadableValue(std::string_view bytes, unsigned codePage) {
     return Readable(bytes, codePage, false);
 }
 
+std::size_t FirstNonUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        if (NextUtf8(text, i) < 0) return at;
+    }
+    return std::string::npos;
+}
+
+std::size_t FirstNonCodePageChar(std::string_view text, unsigned codePage) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+        } else if (i + 1 < text.size() && CodePageChar(text.data() + i, codePage) >= 0x80) {
+            i += 2;
+        } else {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
 std::size_t DisplayWidth(std::string_view utf8) {
     std::size_t width = 0;
     for (std::size_t i = 0; i < utf8.size();) {

@@ -26,6 +26,13 @@ std::string ReadableValue(std::string_view bytes, unsigned codePage);
 // text is not UTF-8 or holds a character the code page lacks.
 std::string ToCodePage(std::string_view utf8, unsigned codePage, const std::string& what);
 
+// The offset of the first byte of the text that starts no well-formed UTF-8 character;
+// std::string::npos when the whole text is UTF-8.
+std::size_t FirstNonUtf8(std::string_view text);
+// The same for a text in the code page (936 or 950): the first byte that is neither ASCII nor
+// the start of a double-byte character of it.
+std::size_t FirstNonCodePageChar(std::string_view text, unsigned codePage);
+
 // Columns the UTF-8 text takes on a terminal (East Asian wide characters count two).
 std::size_t DisplayWidth(std::string_view utf8);
 

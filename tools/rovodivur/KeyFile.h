@@ -8,8 +8,9 @@
 
 namespace tool {
 
-// Reads the key file and rekeys the library's field-cipher contexts with it; ToolError when
-// the file cannot be read or does not hold 4 to 56 key bytes in hex.
+// Rekeys the library's field-cipher contexts from the key file, by the library's own rule for
+// the file of ROVODIVUR_FIELD_KEY_FILE; ToolError with the library's reason when it refuses
+// the file (not a regular file, readable or writable by others, not 4 to 56 key bytes in hex).
 void UseKeyFile(const std::string& path);
 
 }  // namespace tool

@@ -38,12 +38,11 @@ std::string RenderMessageTables(const DecodedMessage& m, unsigned codePage) {
         head.Add("return", std::to_string(m.returnNo) + (errmsg.empty() ? "" : "  " + errmsg));
         head.Add("total", std::to_string(m.total));
         head.Add("cookies", ReadableValue(m.cookies, codePage));
-        head.Add("next page", ReadableValue(m.nextPage, codePage));
+        head.Add("next page", m.hasNextPage ? ReadableValue(m.nextPage, codePage) : "none");
     }
     head.Add("attachment", m.hasAttachment ? std::to_string(m.attachment.size()) + " bytes"
                                            : std::string("none"));
     std::string out = head.Render();
-    for (const auto& note : m.notes) out += "note: " + note + "\n";
 
     auto header = [codePage](const MsgColumn& c) {
         std::string desc = ReadableValue(c.description, codePage);
@@ -93,8 +92,12 @@ void WriteMessageJson(JsonWriter& w, const DecodedMessage& m, unsigned codePage)
             .Member("message", ReadableValue(m.errmsg, codePage))
             .Member("total", static_cast<long long>(m.total))
             .Member("cookies", ReadableValue(m.cookies, codePage))
-            .Member("nextPage", ReadableValue(m.nextPage, codePage))
-            .EndObject();
+            .Key("nextPage");
+        if (m.hasNextPage)
+            w.String(ReadableValue(m.nextPage, codePage));
+        else
+            w.Null();
+        w.EndObject();
     }
     w.Key("fields").BeginArray();
     for (const auto& c : m.columns) {
@@ -125,8 +128,12 @@ void WriteMessageJson(JsonWriter& w, const DecodedMessage& m, unsigned codePage)
         w.BeginObject().Member("size", static_cast<long long>(m.attachment.size())).EndObject();
     else
         w.Null();
-    w.Key("notes").BeginArray();
-    for (const auto& note : m.notes) w.String(note);
+    w.Key("findings").BeginArray();
+    for (const auto& f : m.findings)
+        w.BeginObject()
+            .Member("offset", static_cast<long long>(f.offset))
+            .Member("what", f.what)
+            .EndObject();
     w.EndArray().EndObject();
 }
 

@@ -3,7 +3,8 @@
 // codecs and shows a whole exchange working. It uses the library's public API only.
 //
 // Exit status: 0 success, 1 refused input (one line on stderr says what and where), 2 usage,
-// 3 a dictionary change that breaks a wire form (dict diff).
+// 3 a dictionary change that breaks a wire form (dict diff), 4 a message read with damage
+// (msg decode; one stderr line per finding).
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "CommandLine.h"
 #include "Commands.h"
 #include "Display.h"
 #include "ROVodiVur.h"
@@ -27,6 +29,13 @@ int BoxToStderr(void*, const char* pszText, const char* pszCaption, unsigned int
     return IDOK;
 }
 
+// rovodivur --version: the package and the library interface it was built with.
+std::string VersionLine() {
+    char ver[16] = {};
+    ROVodiVurGetVer(ver, sizeof(ver));
+    return std::string("rovodivur ") + ROVODIVUR_PACKAGE_VERSION + ", interface version " + ver;
+}
+
 int Fail(int status, const char* what) {
     std::fflush(stdout);
     std::fprintf(stderr, "rovodivur: %s\n", what);
@@ -41,7 +50,10 @@ int main(int argc, char** argv) {
 
     CLI::App app{
         "rovodivur: inspect dictionaries, decode messages and packages, build requests, "
-        "run codecs"};
+        "run codecs",
+        "rovodivur"};
+    app.set_version_flag("--version", &VersionLine,
+                         "print the package version and the library's interface version");
     app.require_subcommand(1);
     app.fallthrough();
     // Options are --name on every platform; an argument such as /work/login.bin is a path,
@@ -50,7 +62,7 @@ int main(int argc, char** argv) {
     tool::GlobalOptions global;
     app.add_option("--codepage", global.codePage,
                    "code page Chinese texts are shown from: 936 (GBK, default) or 950 (Big5)")
-        ->check(CLI::IsMember({936u, 950u}));
+        ->check(tool::NumberOf({936, 950}));
 
     tool::Run run;
     tool::AddDemoCommand(app, global, run);
@@ -65,9 +77,15 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        std::printf("%s\n", e.what());
+        return 0;
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e);
-        std::string line = std::string(e.what()) + " (see --help)";
+        // A wrong or missing command word first: CLI11 reports it as a missing subcommand.
+        std::string line = tool::CommandWordProblem(app, argc, argv);
+        if (line.empty()) line = e.what();
+        line += " (see --help)";
         return Fail(2, line.c_str());
     }
     try {

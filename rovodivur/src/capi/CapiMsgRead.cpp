@@ -7,19 +7,6 @@ using namespace rovodivur;
 
 namespace {
 
-// The text readers by index (bByID false) or field ID, SECRET or 4X as the flags say.
-int ReadText(const ROVodiVurMsg* h, const char* pszFunc, bool bByID, unsigned short wKey,
-             unsigned int uFlags, char* pszBuf, std::size_t nSize, std::size_t* pnNeeded) {
-    return CapiReadText(h, pszFunc, uFlags, pszBuf, nSize, pnNeeded,
-                        [&](const CZuVezaon& msg, char* p, unsigned short n, int bSecret, bool b4X) {
-                            if (b4X)
-                                return bByID ? msg.GetItemValueFromID4X(wKey, p, n, 1)
-                                             : msg.GetItemValue4X(wKey, p, n, 1);
-                            return bByID ? msg.GetItemValueFromID(wKey, p, n, bSecret)
-                                         : msg.GetItemValue(wKey, p, n, bSecret);
-                        });
-}
-
 int ReadBinary(const ROVodiVurMsg* h, const char* pszFunc, bool bByID, unsigned short wKey,
                unsigned int uFlags, void* pOut, std::size_t nSize, std::size_t* pnLen) {
     return CapiReadBinary(h, pszFunc, uFlags, pOut, nSize, pnLen,
@@ -124,13 +111,21 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgMoveNext(ROVodiVurMsg* hMsg) {
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgGetText(const ROVodiVurMsg* hMsg, uint16_t wFieldID,
                                                      unsigned int uFlags, char* pszBuf,
                                                      size_t nSize, size_t* pnNeeded) {
-    return ReadText(hMsg, __func__, true, wFieldID, uFlags, pszBuf, nSize, pnNeeded);
+    return CapiReadText(hMsg, __func__, uFlags, pszBuf, nSize, pnNeeded,
+                        [&](const CZuVezaon& msg, char* p, unsigned short n, int bSecret, bool b4X) {
+                            return b4X ? msg.GetItemValueFromID4X(wFieldID, p, n, 1)
+                                       : msg.GetItemValueFromID(wFieldID, p, n, bSecret);
+                        });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgGetTextAt(const ROVodiVurMsg* hMsg, uint16_t nIndex,
                                                        unsigned int uFlags, char* pszBuf,
                                                        size_t nSize, size_t* pnNeeded) {
-    return ReadText(hMsg, __func__, false, nIndex, uFlags, pszBuf, nSize, pnNeeded);
+    return CapiReadText(hMsg, __func__, uFlags, pszBuf, nSize, pnNeeded,
+                        [&](const CZuVezaon& msg, char* p, unsigned short n, int bSecret, bool b4X) {
+                            return b4X ? msg.GetItemValue4X(nIndex, p, n, 1)
+                                       : msg.GetItemValue(nIndex, p, n, bSecret);
+                        });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgGetBinary(const ROVodiVurMsg* hMsg,

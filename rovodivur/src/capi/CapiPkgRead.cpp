@@ -23,27 +23,6 @@ int RefuseNullKey(ROVodiVurPkg* h, const char* pszFunc, const char* pszKey) {
     return ROVODIVUR_OK;
 }
 
-int ReadText(ROVodiVurPkg* h, const char* pszFunc, Address a, unsigned int uFlags, char* pszBuf,
-             std::size_t nSize, std::size_t* pnNeeded) {
-    if (a.kind == Address::kKey && !a.pszKey) return RefuseNullKey(h, pszFunc, a.pszKey);
-    return CapiReadText(h, pszFunc, uFlags, pszBuf, nSize, pnNeeded,
-                        [&](CIXCommon& pkg, char* p, unsigned short n, int bSecret, bool b4X) {
-                            switch (a.kind) {
-                                case Address::kIndex:
-                                    return b4X ? pkg.GetItemValue4X(a.w, p, n, 1)
-                                               : pkg.GetItemValue(a.w, p, n, bSecret, kCurrentLine);
-                                case Address::kID:
-                                    return b4X ? pkg.GetItemValueFromID4X(a.w, p, n, 1)
-                                               : pkg.GetItemValueFromID(a.w, p, n, bSecret,
-                                                                        kCurrentLine);
-                                default:
-                                    return b4X ? pkg.GetItemValueFromKey4X(a.pszKey, p, n, 1)
-                                               : pkg.GetItemValueFromKey(a.pszKey, p, n, bSecret,
-                                                                         kCurrentLine);
-                            }
-                        });
-}
-
 int ReadBinary(ROVodiVurPkg* h, const char* pszFunc, Address a, unsigned int uFlags, void* pOut,
                std::size_t nSize, std::size_t* pnLen) {
     if (a.kind == Address::kKey && !a.pszKey) return RefuseNullKey(h, pszFunc, a.pszKey);
@@ -198,21 +177,34 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgMoveNext(ROVodiVurPkg* hPkg) {
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgGetText(ROVodiVurPkg* hPkg, uint16_t wFieldID,
                                                      unsigned int uFlags, char* pszBuf,
                                                      size_t nSize, size_t* pnNeeded) {
-    return ReadText(hPkg, __func__, {Address::kID, wFieldID, nullptr}, uFlags, pszBuf, nSize,
-                    pnNeeded);
+    return CapiReadText(hPkg, __func__, uFlags, pszBuf, nSize, pnNeeded,
+                        [&](CIXCommon& pkg, char* p, unsigned short n, int bSecret, bool b4X) {
+                            return b4X ? pkg.GetItemValueFromID4X(wFieldID, p, n, 1)
+                                       : pkg.GetItemValueFromID(wFieldID, p, n, bSecret,
+                                                                kCurrentLine);
+                        });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgGetTextAt(ROVodiVurPkg* hPkg, uint16_t nIndex,
                                                        unsigned int uFlags, char* pszBuf,
                                                        size_t nSize, size_t* pnNeeded) {
-    return ReadText(hPkg, __func__, {Address::kIndex, nIndex, nullptr}, uFlags, pszBuf, nSize,
-                    pnNeeded);
+    return CapiReadText(hPkg, __func__, uFlags, pszBuf, nSize, pnNeeded,
+                        [&](CIXCommon& pkg, char* p, unsigned short n, int bSecret, bool b4X) {
+                            return b4X ? pkg.GetItemValue4X(nIndex, p, n, 1)
+                                       : pkg.GetItemValue(nIndex, p, n, bSecret, kCurrentLine);
+                        });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgGetTextByKey(ROVodiVurPkg* hPkg, const char* pszKey,
                                                           unsigned int uFlags, char* pszBuf,
                                                           size_t nSize, size_t* pnNeeded) {
-    return ReadText(hPkg, __func__, {Address::kKey, 0, pszKey}, uFlags, pszBuf, nSize, pnNeeded);
+    if (!pszKey) return RefuseNullKey(hPkg, __func__, pszKey);
+    return CapiReadText(hPkg, __func__, uFlags, pszBuf, nSize, pnNeeded,
+                        [&](CIXCommon& pkg, char* p, unsigned short n, int bSecret, bool b4X) {
+                            return b4X ? pkg.GetItemValueFromKey4X(pszKey, p, n, 1)
+                                       : pkg.GetItemValueFromKey(pszKey, p, n, bSecret,
+                                                                 kCurrentLine);
+                        });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgGetBinary(ROVodiVurPkg* hPkg, uint16_t wFieldID,

@@ -2,10 +2,10 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "FieldKeyText.h"
 #include "ROVodiVurFrame.h"
 #include "Wipe.h"
 #include "frame/FieldKey.h"
+#include "frame/FieldKeyText.h"
 #include "platform/KeyFile.h"
 #include "platform/Platform.h"
 
@@ -66,19 +66,17 @@ const char* TextRefusal(FieldKeyTextResult r) {
     }
 }
 
-}  // namespace
-
-void UseFieldKeyFile() {
-    const char* pszPath = platform::FieldKeyFilePath();
-    if (!pszPath) return;
+// Sets the field key from the file: null when it is set, else why the file is refused, with
+// nOffset the byte of the fault in its text (-1 for none). The buffers are wiped either way.
+const char* SetKeyFromFile(const char* pszPath, long& nOffset) {
+    nOffset = -1;
     char text[kKeyFileMaxSize];
     std::size_t nText = 0;
     const platform::PrivateFileRead read =
         platform::ReadPrivateFile(pszPath, text, sizeof text, nText);
     if (read != platform::PrivateFileRead::kRead) {
         WipeBytes(text, sizeof text);
-        ReportRefusedKeyFile(pszPath, ReadRefusal(read), -1);
-        return;
+        return ReadRefusal(read);
     }
     unsigned char key[kMaxFieldKeyBytes];
     const FieldKeyText parsed = ParseFieldKeyText(text, nText, key);
@@ -86,11 +84,34 @@ void UseFieldKeyFile() {
     if (parsed.result == FieldKeyTextResult::kKey)
         ROVodiVurSetFieldKey(key, static_cast<unsigned short>(parsed.nBytes));
     WipeBytes(key, sizeof key);
-    if (parsed.result == FieldKeyTextResult::kKey) return;
-    const bool hasOffset = parsed.result == FieldKeyTextResult::kNotHexDigit ||
-                           parsed.result == FieldKeyTextResult::kTooLong;
-    ReportRefusedKeyFile(pszPath, TextRefusal(parsed.result),
-                         hasOffset ? static_cast<long>(parsed.nOffset) : -1);
+    if (parsed.result == FieldKeyTextResult::kKey) return nullptr;
+    if (parsed.result == FieldKeyTextResult::kNotHexDigit ||
+        parsed.result == FieldKeyTextResult::kTooLong)
+        nOffset = static_cast<long>(parsed.nOffset);
+    return TextRefusal(parsed.result);
+}
+
+}  // namespace
+
+void UseFieldKeyFile() {
+    const char* pszPath = platform::FieldKeyFilePath();
+    if (!pszPath) return;
+    long nOffset;
+    if (const char* pszWhy = SetKeyFromFile(pszPath, nOffset))
+        ReportRefusedKeyFile(pszPath, pszWhy, nOffset);
 }
 
 }  // namespace rovodivur
+
+int ROVodiVurSetFieldKeyFile(const char* pszPath, char* pszWhy, unsigned long nWhySize) {
+    if (pszWhy && nWhySize) pszWhy[0] = '\0';
+    long nOffset = -1;
+    const char* why = pszPath ? rovodivur::SetKeyFromFile(pszPath, nOffset) : "cannot be opened";
+    if (!why) return 1;
+    if (pszWhy && nWhySize) {
+        char at[48] = "";
+        if (nOffset >= 0) std::snprintf(at, sizeof at, " at byte offset %ld", nOffset);
+        std::snprintf(pszWhy, nWhySize, "%s%s", why, at);
+    }
+    return 0;
+}

@@ -70,18 +70,14 @@ bool ReadStructures(ByteReader& r, bool bFieldIDsOnly, CIXArray<tagIXSTRUCTINFO>
 
 }  // namespace
 
-int CIXDict::ExportToBuf(void* const pBuf, unsigned long dwBufSize, unsigned short wFormat,
-                         unsigned long, unsigned long& dwUsed) const {
-    dwUsed = 0;
-    if (!pBuf || dwBufSize == 0) return 0;
+bool CIXDict::WriteImage(ByteWriter& w, unsigned short wFormat) const {
     const unsigned v = ImageVersion(wFormat);
-    ByteWriter w(pBuf, dwBufSize);
-    if (v != 0 && !w.WriteU16(wFormat)) return 0;
+    if (v != 0 && !w.WriteU16(wFormat)) return false;
 
     const long lFields = m_aBuildinFields.GetCount();
-    if (lFields >= kMaxImageCount) return 0;
+    if (lFields >= kMaxImageCount) return false;
     const std::size_t nCountPos = w.Position();
-    if (!w.WriteU16(0)) return 0;
+    if (!w.WriteU16(0)) return false;
     // Older readers know only global fields: version 3 drops the local ones, versions 0 to 2
     // write a local field as a global one while its ID is still free.
     rovodivur::FieldIDSet globalIDs, writtenIDs;
@@ -97,37 +93,47 @@ int CIXDict::ExportToBuf(void* const pBuf, unsigned long dwBufSize, unsigned sho
             info.m_wStructID = 0;
         }
         if (!rovodivur::WriteConvertedFieldRecord(w, info, m_uDataCodePage, m_uUserCodePage))
-            return 0;
+            return false;
         writtenIDs.Add(info.m_wFieldID);
         ++wWritten;
     }
-    rovodivur::EncodeFixed16(static_cast<unsigned char*>(pBuf) + nCountPos, wWritten);
+    w.RewriteU16(nCountPos, wWritten);
 
     if (HasStructures(v)) {
         const long lStructs = m_aBuildinStructs.GetCount();
-        if (lStructs >= kMaxImageCount || !w.WriteU16(static_cast<uint16_t>(lStructs))) return 0;
+        if (lStructs >= kMaxImageCount || !w.WriteU16(static_cast<uint16_t>(lStructs)))
+            return false;
         for (long i = 0; i < lStructs; ++i) {
             const tagIXSTRUCTINFO& s = m_aBuildinStructs[i];
-            if (!w.WriteU16(s.m_wFieldNum) || !w.WriteU16(s.m_wStructID)) return 0;
+            if (!w.WriteU16(s.m_wFieldNum) || !w.WriteU16(s.m_wStructID)) return false;
             for (unsigned short r = 0; r < s.m_wFieldNum; ++r) {
                 const tagFIELDREF& ref = s.m_pFieldRefs[r];
                 bool bOk = v == 0 ? w.WriteU16(ref.m_wFieldID)
                                   : w.WriteU16(ref.m_wStructID) && w.WriteU16(ref.m_wFieldID) &&
                                         w.WriteU16(ref.m_wAliasID);
-                if (!bOk) return 0;
+                if (!bOk) return false;
             }
         }
     }
 
     if (!w.WriteU16(m_wVersion) || !w.WriteU16(m_wBuildNo) || !w.WriteU32(m_dwExtendAttrib))
-        return 0;
-    unsigned char* pMapper = static_cast<unsigned char*>(pBuf) + w.Position();
-    unsigned long dwMapper = 0;
-    if (!ExportMapperAndGetUsed(pMapper, w.Remaining(), wFormat, dwMapper)) return 0;
-    ByteWriter tail(pMapper + dwMapper, w.Remaining() - dwMapper);
-    if (!tail.WriteBytes(m_byReserved, sizeof(m_byReserved))) return 0;
-    dwUsed = w.Position() + dwMapper + tail.Position();
+        return false;
+    return WriteMapperSection(w, wFormat) && w.WriteBytes(m_byReserved, sizeof(m_byReserved));
+}
+
+int CIXDict::ExportToBuf(void* const pBuf, unsigned long dwBufSize, unsigned short wFormat,
+                         unsigned long, unsigned long& dwUsed) const {
+    dwUsed = 0;
+    if (!pBuf || dwBufSize == 0) return 0;
+    ByteWriter w(pBuf, dwBufSize);
+    if (!WriteImage(w, wFormat)) return 0;
+    dwUsed = w.Position();
     return 1;
+}
+
+unsigned long CIXDict::GetExportSize(unsigned short wFormat) const {
+    ByteWriter counter = ByteWriter::Counter();
+    return WriteImage(counter, wFormat) ? static_cast<unsigned long>(counter.Position()) : 0;
 }
 
 int CIXDict::ImportFromBuf(void* const pBuf, unsigned long dwBufSize, int bNoFormatWord,

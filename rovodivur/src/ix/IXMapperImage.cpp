@@ -38,45 +38,49 @@ int CIXDict::ExportMapperAndGetUsed(void* pBuf, unsigned long dwBufSize, unsigne
     dwUsed = 0;
     if (!pBuf || dwBufSize < 2) return 0;
     ByteWriter w(pBuf, dwBufSize);
+    if (!WriteMapperSection(w, wFormat)) return 0;
+    dwUsed = w.Position();
+    return 1;
+}
 
+bool CIXDict::WriteMapperSection(ByteWriter& w, unsigned short wFormat) const {
     const long lFields = m_aMappedFields.GetCount();
-    if (lFields > 65535 || !w.WriteU16(static_cast<uint16_t>(lFields))) return 0;
+    if (lFields > 65535 || !w.WriteU16(static_cast<uint16_t>(lFields))) return false;
     for (long i = 0; i < lFields; ++i)
         if (!rovodivur::WriteConvertedFieldRecord(w, m_aMappedFields[i], m_uDataCodePage,
                                                   m_uUserCodePage))
-            return 0;
+            return false;
 
     const long lStructs = m_aMappedStructs.GetCount();
-    if (lStructs > 65535 || !w.WriteU16(static_cast<uint16_t>(lStructs))) return 0;
+    if (lStructs > 65535 || !w.WriteU16(static_cast<uint16_t>(lStructs))) return false;
     for (long i = 0; i < lStructs; ++i) {
         const tagIXSTRUCTINFO& s = m_aMappedStructs[i];
-        if (!w.WriteU16(s.m_wFieldNum) || !w.WriteU16(s.m_wStructID)) return 0;
+        if (!w.WriteU16(s.m_wFieldNum) || !w.WriteU16(s.m_wStructID)) return false;
         // The image keeps only the field ID of a mapped reference.
         for (unsigned short k = 0; k < s.m_wFieldNum; ++k)
-            if (!w.WriteU16(s.m_pFieldRefs[k].m_wFieldID)) return 0;
+            if (!w.WriteU16(s.m_pFieldRefs[k].m_wFieldID)) return false;
         const unsigned short* pwIdx = m_aStructRelocs[i].m_pFieldIdx;
         for (unsigned short k = 0; k < s.m_wFieldNum; ++k)
-            if (!w.WriteU16(pwIdx[k])) return 0;
+            if (!w.WriteU16(pwIdx[k])) return false;
     }
 
     if (HasRemapTables(wFormat)) {
         const long lRules = m_aRemapStructs.GetCount();
-        if (!w.WriteU32(static_cast<uint32_t>(lRules))) return 0;
+        if (!w.WriteU32(static_cast<uint32_t>(lRules))) return false;
         for (long i = 0; i < lRules; ++i)
-            if (!rovodivur::WriteRemapRecord(w, m_aRemapStructs[i])) return 0;
+            if (!rovodivur::WriteRemapRecord(w, m_aRemapStructs[i])) return false;
         const long lOrder = m_awOrderFieldIDs.GetCount();
-        if (!w.WriteU32(static_cast<uint32_t>(lOrder))) return 0;
+        if (!w.WriteU32(static_cast<uint32_t>(lOrder))) return false;
         for (long i = 0; i < lOrder; ++i)
-            if (!w.WriteU16(m_awOrderFieldIDs[i])) return 0;
+            if (!w.WriteU16(m_awOrderFieldIDs[i])) return false;
         const long lExt = m_aExtensibleFields.GetCount();
-        if (!w.WriteU32(static_cast<uint32_t>(lExt))) return 0;
+        if (!w.WriteU32(static_cast<uint32_t>(lExt))) return false;
         for (long i = 0; i < lExt; ++i)
             if (!rovodivur::WriteConvertedFieldRecord(w, m_aExtensibleFields[i], m_uDataCodePage,
                                                       m_uUserCodePage))
-                return 0;
+                return false;
     }
-    dwUsed = w.Position();
-    return 1;
+    return true;
 }
 
 int CIXDict::ImportMapperAndGetUsed(const void* pBuf, unsigned long dwBufSize,

@@ -16,11 +16,14 @@ namespace {
 // A text read: the binary read with room for the NUL, which is written after the bytes.
 template <class ReadBinary>
 const char* ReadAsText(char* pBuf, unsigned short nSize, ReadBinary read) {
-    pBuf[0] = 0;
     unsigned short wLen = 0;
     if (!read(reinterpret_cast<unsigned char*>(pBuf), static_cast<unsigned short>(nSize - 1),
-              &wLen))
+              &wLen)) {
+        // A read that failed half-way may have written part of a value: the caller gets an
+        // empty text with the null, as documented.
+        pBuf[0] = 0;
         return nullptr;
+    }
     pBuf[wLen] = 0;
     return pBuf;
 }

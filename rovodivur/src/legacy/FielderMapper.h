@@ -51,6 +51,8 @@ public:
 
     // The mapper part of the dictionary image; descriptions in the owner's data code page.
     int ExportMapperAndGetUsed(void* pBuf, unsigned long dwSize, unsigned long& dwUsed) const;
+    // The same through the writer (which may only count); false when it is full.
+    bool WriteMapperPart(ByteWriter& w) const;
     // Replaces the content; a successful import enables the mapper.
     int ImportMapperAndGetUsed(void* const pBuf, unsigned long dwSize, unsigned long& dwUsed);
 

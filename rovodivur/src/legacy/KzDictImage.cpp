@@ -117,15 +117,20 @@ bool ReadIDList(ByteReader& r, unsigned short wNum, unsigned short*& pIDs) {
     return true;
 }
 
+bool CFielderMapper::WriteMapperPart(ByteWriter& w) const {
+    if (!WriteFieldBlock(w, m_pFieldInfo, m_wFieldNum, CodePagesOf(m_pOwner))) return false;
+    if (!w.WriteU16(m_wStructNum)) return false;
+    for (unsigned short i = 0; i < m_wStructNum; ++i)
+        if (!WriteStructEntry(w, m_pStructInfo[i], m_ppIndexMap[i])) return false;
+    return true;
+}
+
 int CFielderMapper::ExportMapperAndGetUsed(void* pBuf, unsigned long dwSize,
                                            unsigned long& dwUsed) const {
     dwUsed = 0;
     if (!pBuf) return 0;
     ByteWriter w(pBuf, dwSize);
-    if (!WriteFieldBlock(w, m_pFieldInfo, m_wFieldNum, CodePagesOf(m_pOwner))) return 0;
-    if (!w.WriteU16(m_wStructNum)) return 0;
-    for (unsigned short i = 0; i < m_wStructNum; ++i)
-        if (!WriteStructEntry(w, m_pStructInfo[i], m_ppIndexMap[i])) return 0;
+    if (!WriteMapperPart(w)) return 0;
     dwUsed = w.Position();
     return 1;
 }
@@ -171,18 +176,28 @@ int CFielderMapper::ImportMapperAndGetUsed(void* const pBuf, unsigned long dwSiz
 using rovodivur::ByteReader;
 using rovodivur::ByteWriter;
 
+bool CKzDict::WriteCommonPart(ByteWriter& w) const {
+    if (!rovodivur::WriteFieldBlock(w, m_pFieldInfos, m_wFieldInfoNum,
+                                    rovodivur::CodePagesOf(m_pExtended)))
+        return false;
+    if (!w.WriteU16(m_wStructInfoNum)) return false;
+    for (unsigned short i = 0; i < m_wStructInfoNum; ++i)
+        if (!rovodivur::WriteStructEntry(w, m_pStructInfos[i], nullptr)) return false;
+    return true;
+}
+
 int CKzDict::ExportCommonSafe(void* pBuf, unsigned long dwSize, unsigned long& dwUsed) const {
     dwUsed = 0;
     if (!pBuf || dwSize < 2) return 0;
     ByteWriter w(pBuf, dwSize);
-    if (!rovodivur::WriteFieldBlock(w, m_pFieldInfos, m_wFieldInfoNum,
-                                    rovodivur::CodePagesOf(m_pExtended)))
-        return 0;
-    if (!w.WriteU16(m_wStructInfoNum)) return 0;
-    for (unsigned short i = 0; i < m_wStructInfoNum; ++i)
-        if (!rovodivur::WriteStructEntry(w, m_pStructInfos[i], nullptr)) return 0;
+    if (!WriteCommonPart(w)) return 0;
     dwUsed = w.Position();
     return 1;
+}
+
+unsigned long CKzDict::GetExportCommonSafeSize() const {
+    ByteWriter counter = ByteWriter::Counter();
+    return WriteCommonPart(counter) ? static_cast<unsigned long>(counter.Position()) : 0;
 }
 
 int CKzDict::ImportCommonSafe(void* const pBuf, unsigned long dwSize, unsigned long& dwUsed) {
@@ -217,26 +232,31 @@ int CKzDict::ImportCommonSafe(void* const pBuf, unsigned long dwSize, unsigned l
     return 1;
 }
 
-int CKzDict2::ExportCommonAndGetUsed(void* const pBuf, unsigned long dwSize,
-                                     unsigned long& dwUsed) const {
-    dwUsed = 0;
-    if (!pBuf || dwSize == 0) return 0;
-    unsigned long dwDictLen;
-    if (!ExportCommonSafe(pBuf, dwSize, dwDictLen)) return 0;
-    unsigned char* p = static_cast<unsigned char*>(pBuf);
-    ByteWriter w(p + dwDictLen, dwSize - dwDictLen);
+bool CKzDict2::WriteImage(ByteWriter& w) const {
+    if (!WriteCommonPart(w)) return false;
     // The reserved word travels as 32 bits, the width it has in the image.
     if (!w.WriteU16(m_wVersion) || !w.WriteU16(m_wBuildNo) ||
         !w.WriteU32(static_cast<uint32_t>(m_dwReserved)))
-        return 0;
+        return false;
     // A dictionary whose mapper could not be created writes the part of an empty mapper.
     rovodivur::CFielderMapper emptyMapper(nullptr);
     const rovodivur::CFielderMapper* pMapper = m_pMapper ? m_pMapper : &emptyMapper;
-    unsigned long dwHeadLen = dwDictLen + w.Position();
-    unsigned long dwMapperLen;
-    if (!pMapper->ExportMapperAndGetUsed(p + dwHeadLen, dwSize - dwHeadLen, dwMapperLen)) return 0;
-    dwUsed = dwHeadLen + dwMapperLen;
+    return pMapper->WriteMapperPart(w);
+}
+
+int CKzDict2::ExportCommonAndGetUsed(void* const pBuf, unsigned long dwSize,
+                                     unsigned long& dwUsed) const {
+    dwUsed = 0;
+    if (!pBuf || dwSize < 2) return 0;
+    ByteWriter w(pBuf, dwSize);
+    if (!WriteImage(w)) return 0;
+    dwUsed = w.Position();
     return 1;
+}
+
+unsigned long CKzDict2::GetExportCommonSize() const {
+    ByteWriter counter = ByteWriter::Counter();
+    return WriteImage(counter) ? static_cast<unsigned long>(counter.Position()) : 0;
 }
 
 int CKzDict2::ImportCommonAndGetUsed(void* const pBuf, unsigned long dwSize,

@@ -69,36 +69,46 @@ private:
     std::size_t m_pos;
 };
 
+// A writer with no range (data null) stores nothing and only counts: running the same writing
+// code through it tells the size a format needs, so that a size query and the writer it
+// answers for cannot disagree.
 class ByteWriter {
 public:
     ByteWriter(void* data, std::size_t size)
-        : m_p(static_cast<unsigned char*>(data)), m_size(size), m_pos(0) {}
+        : m_p(static_cast<unsigned char*>(data)), m_size(data ? size : SIZE_MAX), m_pos(0) {}
+
+    static ByteWriter Counter() { return ByteWriter(nullptr, 0); }
 
     std::size_t Position() const { return m_pos; }
     std::size_t Remaining() const { return m_size - m_pos; }
 
     bool WriteU8(uint8_t v) {
         if (Remaining() < 1) return false;
-        m_p[m_pos++] = v;
+        if (m_p) m_p[m_pos] = v;
+        ++m_pos;
         return true;
     }
     bool WriteU16(uint16_t v) {
         if (Remaining() < 2) return false;
-        EncodeFixed16(m_p + m_pos, v);
+        if (m_p) EncodeFixed16(m_p + m_pos, v);
         m_pos += 2;
         return true;
     }
     bool WriteU32(uint32_t v) {
         if (Remaining() < 4) return false;
-        EncodeFixed32(m_p + m_pos, v);
+        if (m_p) EncodeFixed32(m_p + m_pos, v);
         m_pos += 4;
         return true;
     }
     bool WriteBytes(const void* src, std::size_t n) {
         if (Remaining() < n) return false;
-        if (n) std::memcpy(m_p + m_pos, src, n);
+        if (m_p && n) std::memcpy(m_p + m_pos, src, n);
         m_pos += n;
         return true;
+    }
+    // Rewrites 16 bits written before at `pos` (a count known only after its records).
+    void RewriteU16(std::size_t pos, uint16_t v) {
+        if (m_p && pos + 2 <= m_pos) EncodeFixed16(m_p + pos, v);
     }
 
 private:

@@ -92,14 +92,11 @@ unsigned long PrepareValue(const unsigned char* pData, std::size_t nLen, const V
                            const ValueCodePages* pCodePages, const CBlowFish& cipher,
                            PreparedValue& out);
 
-// strnlen(psz, nLimit) for the caller's text values, most of them a few bytes long: those are
-// counted here byte by byte, only longer ones go to the library's search.
+// The length of the caller's text value, at most nLimit, by the C library's strnlen: it takes
+// a vector of bytes per step, where a loop of ours, which may not read past the text's NUL,
+// would have to stop at every byte.
 inline std::size_t TextValueLength(const char* psz, std::size_t nLimit) {
-    constexpr std::size_t kShort = 24;
-    const std::size_t nShort = nLimit < kShort ? nLimit : kShort;
-    for (std::size_t n = 0; n < nShort; ++n)
-        if (psz[n] == '\0') return n;
-    return nShort + strnlen(psz + nShort, nLimit - nShort);
+    return strnlen(psz, nLimit);
 }
 
 // True when no stage before escaping changes the nLen bytes at pData, so that PrepareValue

@@ -12,6 +12,8 @@ set(key "ROVodiVur callers' key")
 file(WRITE ${WORK_DIR}/key.bin "${key}")
 string(HEX "${key}" key_hex)
 file(WRITE ${WORK_DIR}/key.hex "${key_hex}\n")
+# A key file is its owner's alone, or the tool refuses it as the library does.
+file(CHMOD ${WORK_DIR}/key.hex PERMISSIONS OWNER_READ OWNER_WRITE)
 
 set(dict ${SOURCE_DIR}/examples/trading_session.xml)
 macro(encode out)

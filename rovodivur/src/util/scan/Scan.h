@@ -13,6 +13,7 @@
 #include <cstddef>
 
 #include "util/scan/EscapeLoops.h"
+#include "util/scan/Words.h"
 
 namespace rovodivur {
 namespace scan {
@@ -106,8 +107,10 @@ inline long UnescapeCopy(const unsigned char* src, std::size_t n, unsigned char*
     if (n < kShortValue && size >= n) return UnescapeShort(src, n, dst);
     return g_chosen->unescapeCopy(src, n, dst, size);
 }
+// Short texts are tested here in words; longer ones by the chosen version.
 inline bool IsAscii(const unsigned char* p, std::size_t n) {
-    return g_chosen->isAscii(p, n);
+    constexpr std::size_t kShortText = 32;
+    return n < kShortText ? AsciiWords(p, n) : g_chosen->isAscii(p, n);
 }
 inline std::size_t Base64Run(const unsigned char* s, std::size_t chars, unsigned char* d,
                              std::size_t room) {

@@ -77,6 +77,22 @@ inline std::size_t FirstMarkedByte(uint64_t mask) {
     return LowestBit(mask) / 8;
 }
 
+// True when none of the n bytes at p is above 0x7F: whole words, the last one overlapping
+// the one before, so a short text takes one or two loads.
+inline bool AsciiWords(const unsigned char* p, std::size_t n) {
+    constexpr uint64_t kHigh = EveryByte<uint64_t>(0x80);
+    if (n >= 8) {
+        uint64_t high = 0;
+        std::size_t i = 0;
+        for (; n - i > 8; i += 8) high |= LoadWord64(p + i);
+        return ((high | LoadWord64(p + n - 8)) & kHigh) == 0;
+    }
+    if (n >= 4) return ((LoadWord32(p) | LoadWord32(p + n - 4)) & 0x80808080u) == 0;
+    unsigned high = 0;
+    for (std::size_t i = 0; i < n; ++i) high |= p[i];
+    return (high & 0x80) == 0;
+}
+
 // Bits set in v, without a popcount instruction (not in the baseline of every target).
 inline unsigned CountBits(uint64_t v) {
     v = v - ((v >> 1) & 0x5555555555555555ull);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ROVodiVurFrame.h"
 #include "codecs/BlowFish.h"
 
 extern char** environ;
@@ -218,3 +219,39 @@ TEST_F(KeyFile, RefusalLineStaysOneLine) {
     ExpectRefused(r, "", "cannot be opened");
     EXPECT_NE(r.err.find("two?lines.key"), std::string::npos) << r.err;
 }
+
+namespace {
+
+// ROVodiVurSetFieldKeyFile applies the same rule to a file named by its caller: for each
+// file the variable's load refuses, it refuses too, with the reason of the load's line.
+TEST_F(KeyFile, NamedFilesFollowTheSameRule) {
+    struct Case {
+        std::string text;
+        mode_t mode;
+    };
+    const std::vector<Case> cases = {
+        {"0011223344x6", 0600},         {"00112233445", 0600},     {"001122", 0600},
+        {std::string(5000, '0'), 0600}, {Hex(Sequence(16)), 0644}, {Hex(Sequence(16)), 0620},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Path("named.key");
+        WriteKeyFile(path, c.text, c.mode);
+        char why[256] = "x";
+        EXPECT_EQ(ROVodiVurSetFieldKeyFile(path.c_str(), why, sizeof why), 0) << c.text;
+        const ProbeResult r = RunProbe(path.c_str());
+        EXPECT_NE(r.err.find(std::string(" refused: it ") + why + ";"), std::string::npos)
+            << why << " / " << r.err;
+    }
+    char why[256] = "x";
+    EXPECT_EQ(ROVodiVurSetFieldKeyFile(ROVODIVUR_TEST_BINARY_DIR, why, sizeof why), 0);
+    EXPECT_STREQ(why, "is not a regular file");
+    EXPECT_EQ(ROVodiVurSetFieldKeyFile(nullptr, nullptr, 0), 0);
+    // A file for its owner alone keys the contexts; the reason stays empty.
+    const std::string good = Path("good.key");
+    WriteKeyFile(good, Hex(Sequence(16)), 0600);
+    EXPECT_EQ(ROVodiVurSetFieldKeyFile(good.c_str(), why, sizeof why), 1);
+    EXPECT_STREQ(why, "");
+    ROVodiVurClearFieldKey();
+}
+
+}  // namespace

@@ -97,9 +97,7 @@ ROVODIVUR_AVX2 bool IsAscii(const unsigned char* p, std::size_t n) {
     __m256i high = _mm256_setzero_si256();
     for (; n >= 32; p += 32, n -= 32)
         high = _mm256_or_si256(high, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
-    unsigned tail = 0;
-    for (; n > 0; ++p, --n) tail |= *p;
-    return _mm256_movemask_epi8(high) == 0 && (tail & 0x80) == 0;
+    return _mm256_movemask_epi8(high) == 0 && AsciiWords(p, n);
 }
 
 // 32 characters to 24 bytes per step: nibble lookups check the alphabet and give each

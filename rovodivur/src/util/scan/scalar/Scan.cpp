@@ -64,14 +64,7 @@ long UnescapeCopy(const unsigned char* src, std::size_t n, unsigned char* dst, s
 }
 
 bool IsAscii(const unsigned char* p, std::size_t n) {
-    uint64_t high = 0;
-    for (; n >= kWord; p += kWord, n -= kWord) {
-        uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        high |= word;
-    }
-    for (; n > 0; ++p, --n) high |= *p;
-    return (high & EveryByte<uint64_t>(0x80)) == 0;
+    return AsciiWords(p, n);
 }
 
 }  // namespace

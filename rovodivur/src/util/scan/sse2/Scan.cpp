@@ -33,9 +33,7 @@ long UnescapeCopy(const unsigned char* src, std::size_t n, unsigned char* dst, s
 bool IsAscii(const unsigned char* p, std::size_t n) {
     __m128i high = _mm_setzero_si128();
     for (; n >= 16; p += 16, n -= 16) high = _mm_or_si128(high, LoadChunk(p));
-    unsigned tail = 0;
-    for (; n > 0; ++p, --n) tail |= *p;
-    return _mm_movemask_epi8(high) == 0 && (tail & 0x80) == 0;
+    return _mm_movemask_epi8(high) == 0 && AsciiWords(p, n);
 }
 
 }  // namespace

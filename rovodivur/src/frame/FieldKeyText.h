@@ -1,11 +1,10 @@
 // The text of a field key file: the key's bytes as hex digits, two per byte, high digit
 // first, with spaces, tabs and line breaks allowed anywhere between digits. A key has 4 to 56
-// bytes (Blowfish takes keys of 32 to 448 bits). The library's key file and the tool's
-// --key-file read it through this one parser. It is one of the shared pieces (README.md beside
-// it): header-only and standing on the C++ standard library alone, so that the tool, a client
-// of the public API, uses it without reaching into the library's internals.
-#ifndef ROVODIVUR_SHARED_FIELDKEYTEXT_H
-#define ROVODIVUR_SHARED_FIELDKEYTEXT_H
+// bytes (Blowfish takes keys of 32 to 448 bits). Every key file is read through this one
+// parser: the one ROVODIVUR_FIELD_KEY_FILE names and the ones given to
+// ROVodiVurSetFieldKeyFile (the tool's --key-file and Python's set_field_key_file among them).
+#ifndef ROVODIVUR_FRAME_FIELDKEYTEXT_H
+#define ROVODIVUR_FRAME_FIELDKEYTEXT_H
 
 #include <cstddef>
 
@@ -64,4 +63,4 @@ inline FieldKeyText ParseFieldKeyText(const char* pText, std::size_t nLen,
 
 }  // namespace rovodivur
 
-#endif  // ROVODIVUR_SHARED_FIELDKEYTEXT_H
+#endif  // ROVODIVUR_FRAME_FIELDKEYTEXT_H
