@@ -1,6 +1,7 @@
-// Writing into a buffer whose needed size is known only afterwards: the library's writers
-// take a caller buffer and fail when it is too small, so the work is done again in a buffer
-// twice the size until it fits.
+// Writing into a buffer whose needed size is known only afterwards: the library's message
+// writers take a caller buffer and fail when it is too small, so the work is done again in a
+// buffer twice the size until it fits. (Dictionary images need none of this: the library
+// tells their size first.)
 #ifndef ROVODIVUR_MODEL_GROWINGBUFFER_H
 #define ROVODIVUR_MODEL_GROWINGBUFFER_H
 

@@ -139,3 +139,15 @@ def test_messages_name_no_command_line_option(tmp_path, legacy, ix):
         with pytest.raises(rovodivur.Error) as refused:
             refuse()
         assert "--" not in str(refused.value), str(refused.value)
+
+
+def test_images_take_the_size_the_library_gives(tmp_path):
+    """3,000 field records, beyond any first guess of a buffer: the image is exactly its
+    layout's bytes and reads back."""
+    fields = "".join(f'<field id="{i}" name="F{i}" desc="field"/>' for i in range(100, 3100))
+    path = tmp_path / "big.xml"
+    path.write_text(f"<root><version>1.50</version><fields>{fields}</fields><sessions><session>"
+                    '<request id="10"><F100/><F101/></request></session></sessions></root>')
+    image = rovodivur.Dictionary.load(path).to_image()
+    assert len(image) == 2 + 35 * 3000 + 2 + (4 + 2 * 2) + 8 + 4
+    assert len(rovodivur.Dictionary.load(image).fields) == 3000

@@ -1,17 +1,20 @@
 // Received answers cut short or with a byte changed, at every position: every reader of this
 // area runs on each and stays inside the received bytes (each text sits in a heap block of
-// exactly its size, so the sanitizer build sees any read past it), walks end, and the matrix
-// cells and cache items stay inside what was received.
+// exactly its size, so the sanitizer build sees any read past it), texts end inside the
+// caller's area, walks end, and the matrix cells and cache items stay inside what was
+// received.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "KzCache.h"
+#include "ReadChecks.h"
 #include "ix_answers_support.h"
 
 using ixans::Package;
 using ixpkg::FillExampleDict;
+using read_checks::ExpectText;
 
 namespace {
 
@@ -37,9 +40,9 @@ void ReadEverything(CIXDict& dict, const std::vector<unsigned char>& bytes) {
     char sz[32];
     pkg.GetReturnNo();
     pkg.GetTotalReturn();
-    pkg.GetErrmsg(sz, sizeof(sz));
-    pkg.GetCookies(sz, sizeof(sz));
-    pkg.GetNextPageId(sz, sizeof(sz));
+    ExpectText(pkg.GetErrmsg(sz, sizeof(sz)), sz);
+    ExpectText(pkg.GetCookies(sz, sizeof(sz)), sz);
+    ExpectText(pkg.GetNextPageId(sz, sizeof(sz)), sz);
     EXPECT_LE(pkg.GetContentLen(), block.size());
     if (unsigned char* p = pkg.GetContentPtr()) {
         EXPECT_TRUE(p >= pBegin && p < pEnd);
@@ -50,7 +53,7 @@ void ReadEverything(CIXDict& dict, const std::vector<unsigned char>& bytes) {
     int nLines = 0;
     for (; pkg.More() && nLines < 20; pkg.MoveNext(), ++nLines) {
         for (unsigned short e = 0; e < 4; ++e)
-            pkg.GetItemValue(e, sz, sizeof(sz), 0, ixans::kCurrentLine);
+            ExpectText(pkg.GetItemValue(e, sz, sizeof(sz), 0, ixans::kCurrentLine), sz);
         pkg.SaveCacheFields();
     }
     EXPECT_LT(nLines, 20);

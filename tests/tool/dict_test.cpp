@@ -112,6 +112,27 @@ TEST(DictShow, WrongFilesAndXmlErrorsSayWhatAndWhere) {
               "is <FielderMapper>, holding <NamesMapper>, <OrdersMapper>\n");
 }
 
+// An image is written in the size the library gives for it, however large: 3,000 field records
+// (beyond any first guess of a buffer) make a legacy image of exactly its layout's bytes.
+TEST(DictConvert, ImageOfTheSizeTheLibraryGives) {
+    const unsigned fields = 3000;
+    std::string xml = "<root><version>1.50</version><fields>";
+    for (unsigned id = 100; id < 100 + fields; ++id)
+        xml += "<field id=\"" + std::to_string(id) + "\" name=\"F" + std::to_string(id) +
+               "\" desc=\"field\"/>";
+    xml += "</fields><sessions><session><request id=\"10\"><F100/><F101/></request></session>"
+           "</sessions></root>";
+    const std::string source = ScratchPath("big.xml"), image = ScratchPath("big.img");
+    WriteFileBytes(source, xml);
+    ASSERT_EQ(RunTool({"dict", "convert", source, "--to", "legacy-image", "-o", image}).status, 0);
+    // Field count and records, structure count and one entry of two IDs, the extension (8
+    // bytes) and an empty mapper (4).
+    EXPECT_EQ(ReadFileBytes(image).size(), 2u + 35u * fields + 2u + (4u + 2u * 2u) + 8u + 4u);
+    ToolResult shown = RunTool({"dict", "show", image});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("fields (3000)"), std::string::npos);
+}
+
 TEST(DictShow, BadInputIsRefusedWithOneLine) {
     const std::string notDict = ScratchPath("not_a_dict.xml");
     WriteFileBytes(notDict,
