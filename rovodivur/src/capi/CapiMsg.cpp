@@ -10,17 +10,6 @@ std::size_t FieldCount(const CZuVezaon& msg) {
     return CapiFieldCount(msg);
 }
 
-// A text value written by Add (bSet false) or Set: SECRET or 4X as the flags say.
-int WriteText(ROVodiVurMsg* h, const char* pszFunc, bool bSet, unsigned short wFieldID,
-              const char* pszValue, unsigned int uFlags) {
-    return CapiWriteText(h, pszFunc, pszValue, uFlags, [&](CZuVezaon& msg, int bSecret, bool b4X) {
-        if (b4X)
-            return bSet ? msg.SetItemValue4X(wFieldID, pszValue, 1) : msg.AddItemValue4X(pszValue, 1);
-        return bSet ? msg.SetItemValue(wFieldID, pszValue, bSecret)
-                    : msg.AddItemValue(pszValue, bSecret);
-    });
-}
-
 int WriteBinary(ROVodiVurMsg* h, const char* pszFunc, bool bSet, unsigned short wFieldID,
                 const void* pData, std::size_t nLen, unsigned int uFlags) {
     return CapiWriteBinary(h, pszFunc, pData, nLen, uFlags,
@@ -131,7 +120,9 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgFieldIDAt(const ROVodiVurMsg* hMsg,
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgAddText(ROVodiVurMsg* hMsg, const char* pszValue,
                                                      unsigned int uFlags) {
-    return WriteText(hMsg, __func__, false, 0, pszValue, uFlags);
+    return CapiWriteText(hMsg, __func__, pszValue, uFlags, [&](CZuVezaon& msg, int bSecret, bool b4X) {
+        return b4X ? msg.AddItemValue4X(pszValue, 1) : msg.AddItemValue(pszValue, bSecret);
+    });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgAddBinary(ROVodiVurMsg* hMsg, const void* pData,
@@ -171,7 +162,10 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgAddNested(ROVodiVurMsg* hMsg,
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgSetText(ROVodiVurMsg* hMsg, uint16_t wFieldID,
                                                      const char* pszValue, unsigned int uFlags) {
-    return WriteText(hMsg, __func__, true, wFieldID, pszValue, uFlags);
+    return CapiWriteText(hMsg, __func__, pszValue, uFlags, [&](CZuVezaon& msg, int bSecret, bool b4X) {
+        return b4X ? msg.SetItemValue4X(wFieldID, pszValue, 1)
+                   : msg.SetItemValue(wFieldID, pszValue, bSecret);
+    });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgSetBinary(ROVodiVurMsg* hMsg, uint16_t wFieldID,

@@ -22,18 +22,6 @@ int BindReceived(ROVodiVurPkg* h, const char* pszFunc, const void* pBytes, std::
                         });
 }
 
-int WriteText(ROVodiVurPkg* h, const char* pszFunc, const char* pszValue, unsigned int uFlags,
-              bool bSet, unsigned short wFieldID, const char* pszKey) {
-    return CapiWriteText(h, pszFunc, pszValue, uFlags, [&](CIXCommon& pkg, int bSecret, bool b4X) {
-        if (!bSet) return b4X ? pkg.AddItemValue4X(pszValue, 1) : pkg.AddItemValue(pszValue, bSecret);
-        if (pszKey)
-            return b4X ? pkg.SetItemValue4X(pszKey, pszValue, 1)
-                       : pkg.SetItemValue(pszKey, pszValue, bSecret);
-        return b4X ? pkg.SetItemValue4X(wFieldID, pszValue, 1)
-                   : pkg.SetItemValue(wFieldID, pszValue, bSecret);
-    });
-}
-
 int WriteBinary(ROVodiVurPkg* h, const char* pszFunc, const void* pData, std::size_t nLen,
                 unsigned int uFlags, bool bSet, unsigned short wFieldID, const char* pszKey) {
     return CapiWriteBinary(
@@ -271,7 +259,9 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgFieldInfoAt(const ROVodiVurPkg* hPk
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgAddText(ROVodiVurPkg* hPkg, const char* pszValue,
                                                      unsigned int uFlags) {
-    return WriteText(hPkg, __func__, pszValue, uFlags, false, 0, nullptr);
+    return CapiWriteText(hPkg, __func__, pszValue, uFlags, [&](CIXCommon& pkg, int bSecret, bool b4X) {
+        return b4X ? pkg.AddItemValue4X(pszValue, 1) : pkg.AddItemValue(pszValue, bSecret);
+    });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgAddBinary(ROVodiVurPkg* hPkg, const void* pData,
@@ -303,7 +293,10 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgAddNested(ROVodiVurPkg* hPkg,
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetText(ROVodiVurPkg* hPkg, uint16_t wFieldID,
                                                      const char* pszValue, unsigned int uFlags) {
-    return WriteText(hPkg, __func__, pszValue, uFlags, true, wFieldID, nullptr);
+    return CapiWriteText(hPkg, __func__, pszValue, uFlags, [&](CIXCommon& pkg, int bSecret, bool b4X) {
+        return b4X ? pkg.SetItemValue4X(wFieldID, pszValue, 1)
+                   : pkg.SetItemValue(wFieldID, pszValue, bSecret);
+    });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetBinary(ROVodiVurPkg* hPkg, uint16_t wFieldID,
@@ -340,7 +333,10 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetTextByKey(ROVodiVurPkg* hPkg, co
                                                           unsigned int uFlags) {
     if (!pszKey && CapiCheck(hPkg, kCapiPkg, __func__) == ROVODIVUR_OK)
         return CapiFail(hPkg->m_error, ROVODIVUR_E_NULL, __func__, "null key");
-    return WriteText(hPkg, __func__, pszValue, uFlags, true, 0, pszKey);
+    return CapiWriteText(hPkg, __func__, pszValue, uFlags, [&](CIXCommon& pkg, int bSecret, bool b4X) {
+        return b4X ? pkg.SetItemValue4X(pszKey, pszValue, 1)
+                   : pkg.SetItemValue(pszKey, pszValue, bSecret);
+    });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetBinaryByKey(ROVodiVurPkg* hPkg,
