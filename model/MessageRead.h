@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Findings.h"
+#include "FreshText.h"
 #include "Message.h"
 #include "RecordTable.h"
 
@@ -45,15 +46,6 @@ private:
     std::string_view m_view;
 };
 
-// The length of the text a reader has just left in an area: counted byte by byte, because
-// the reader stored it in words a moment ago, and a wide load (as strlen makes) over such
-// fresh stores waits until they are written through.
-inline std::size_t FreshTextLength(const char* p, std::size_t size) {
-    std::size_t n = 0;
-    while (n < size && p[n] != '\0') ++n;
-    return n;
-}
-
 // An empty table of records of the message's columns, with room for as many values as the
 // input has separators and as many value bytes as it has bytes (a value never reads longer
 // than it travels).
@@ -85,7 +77,7 @@ void ReadRecord(RecordTable& table, Reader read, const DecodeSettings& s) {
             table.AppendAbsent();
             continue;
         }
-        std::string_view text(p, FreshTextLength(p, kSmallValueArea));
+        std::string_view text(p, rovodivur::FreshTextLength(p, kSmallValueArea));
         if (text.size() + 1 < kSmallValueArea) {
             table.Commit(text.size());
         } else if ((p = readFull(i, false))) {

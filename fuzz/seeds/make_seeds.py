@@ -202,13 +202,26 @@ def ix_dict():
     })
 
 
+# The received texts of the message targets (legacy_message, ix_package) and of capi_read,
+# whose dictionaries have the same fields.
+LEGACY_ANSWER = b"0|ok|2|||\r\n600000|100|||||||\r\na\\sb|-5|||||||\r\n\x00"
+LEGACY_NESTED = b"0|ok|1|||\r\nX|1||c1|c2|300|eACqAA==|x\\s7\\s\\r\\n|\r\n\x00"
+LEGACY_COOKIES = b"0|ok|1|150=abc&160=def&bad&170=|P2|\r\ncode|9|\r\n\x00"
+LEGACY_ATTACH = b"x|\r\n\x00" + b"ABCDE" + struct.pack("<I", 5) + b"\x0c\x00"
+IX_TAGGED_REQUEST = b"IX,SPEC=2322,STRUCT=4200\r\n101|102|\r\n600000|a\\sb|\r\n600001||\r\n\x00"
+IX_TAGGED_ANSWER = (b"IX,SPEC=1314,STRUCT=4201\r\n0||1|||\r\n101,,Code,1,0,6,0,0|"
+                    b"102,,Name,0,0,8,0,0|\r\n600000|abc|\r\n\x00")
+IX_KEYED_ANSWER = (b"IX,SPEC=546,STRUCT=4201\r\n0|ok|2|||\r\n101,k|102,name|103,|\r\n"
+                   b"1|2|3|\r\n4|5|6|\r\n\x00")
+IX_BARE_REQUEST = b"600000|abc|x||\r\n\x00"
+IX_BARE_ANSWER = b"0|ok|1|||\r\nA|B|C|D|4200|ZQBmAA==|x\\s1\\s\\r\\n|\r\n\x00"
+IX_ATTACHED = b"0|ok|1|||\r\nA|B|C|D|||\r\n\x00ABCDE" + struct.pack("<I", 5) + b"\x0c"
+
+
 def legacy_message():
     # Flag byte: dictionary (bits 0-1), structure 201/200/99/301 (bits 2-3), cache (bit 4),
     # write mode (bit 5).
-    answer = b"0|ok|2|||\r\n600000|100|||||||\r\na\\sb|-5|||||||\r\n\x00"
-    nested = (b"0|ok|1|||\r\nX|1||c1|c2|300|eACqAA==|x\\s7\\s\\r\\n|\r\n\x00")
-    cookies = b"0|ok|1|150=abc&160=def&bad&170=|P2|\r\ncode|9|\r\n\x00"
-    attach = b"x|\r\n\x00" + b"ABCDE" + struct.pack("<I", 5) + b"\x0c\x00"
+    answer, nested, cookies, attach = LEGACY_ANSWER, LEGACY_NESTED, LEGACY_COOKIES, LEGACY_ATTACH
     write("legacy_message", {
         "answer": b"\x00" + answer,
         "answer-mapped": b"\x02" + answer,
@@ -228,14 +241,8 @@ def ix_package():
     # naked, any format; in write mode bits 0-1: bare request, tagged request, answer),
     # dictionary (bits 3-4: none, plain, 950, remap rules), cache object (bit 5), write mode
     # (bit 6), raw cache buffer (bit 7).
-    tagged_request = b"IX,SPEC=2322,STRUCT=4200\r\n101|102|\r\n600000|a\\sb|\r\n600001||\r\n\x00"
-    tagged_answer = (b"IX,SPEC=1314,STRUCT=4201\r\n0||1|||\r\n101,,Code,1,0,6,0,0|"
-                     b"102,,Name,0,0,8,0,0|\r\n600000|abc|\r\n\x00")
-    keyed_answer = (b"IX,SPEC=546,STRUCT=4201\r\n0|ok|2|||\r\n101,k|102,name|103,|\r\n"
-                    b"1|2|3|\r\n4|5|6|\r\n\x00")
-    bare_request = b"600000|abc|x||\r\n\x00"
-    bare_answer = b"0|ok|1|||\r\nA|B|C|D|4200|ZQBmAA==|x\\s1\\s\\r\\n|\r\n\x00"
-    attached = b"0|ok|1|||\r\nA|B|C|D|||\r\n\x00ABCDE" + struct.pack("<I", 5) + b"\x0c"
+    tagged_request, tagged_answer, keyed_answer = IX_TAGGED_REQUEST, IX_TAGGED_ANSWER, IX_KEYED_ANSWER
+    bare_request, bare_answer, attached = IX_BARE_REQUEST, IX_BARE_ANSWER, IX_ATTACHED
     write("ix_package", {
         "tagged-request": b"\x00" + tagged_request,
         "tagged-request-remap": b"\x18" + tagged_request,
@@ -259,5 +266,27 @@ def ix_package():
     })
 
 
-for make in (xml_document, codecs, containers, legacy_dict, ix_dict, legacy_message, ix_package):
+def capi_read():
+    # Flag byte: generation (bit 0: legacy, IX), structure (bits 1-2: legacy 201/200/99/301,
+    # IX 4201/4200/4203/4202), cache object (bit 3), in place (bit 4), IX creator (bits 5-6:
+    # node read, host read, any read format, naked) or legacy data code page 950 (bit 5).
+    write("capi_read", {
+        "legacy-answer": b"\x00" + LEGACY_ANSWER,
+        "legacy-answer-200-in-place": b"\x12" + LEGACY_ANSWER,
+        "legacy-nested": b"\x08" + LEGACY_NESTED,
+        "legacy-cookies-950": b"\x28" + LEGACY_COOKIES,
+        "legacy-attachment": b"\x06" + LEGACY_ATTACH,
+        "legacy-no-line-end": b"\x00abc|def",
+        "ix-tagged-request": b"\x23" + IX_TAGGED_REQUEST,
+        "ix-tagged-answer": b"\x01" + IX_TAGGED_ANSWER,
+        "ix-keyed-answer-in-place": b"\x41" + IX_KEYED_ANSWER,
+        "ix-bare-answer-nested": b"\x09" + IX_BARE_ANSWER,
+        "ix-bare-answer-4203": b"\x05" + IX_BARE_ANSWER,
+        "ix-attachment": b"\x01" + IX_ATTACHED,
+        "ix-naked": b"\x61\x00",
+    })
+
+
+for make in (xml_document, codecs, containers, legacy_dict, ix_dict, legacy_message, ix_package,
+             capi_read):
     make()

@@ -95,3 +95,20 @@ def test_tool_shows_what_it_read_and_lists_the_findings(legacy, tool, tmp_path):
     assert strict.returncode == 1 and strict.stdout == b""
     assert strict.stderr.decode() == (
         f"rovodivur: {capture}: byte offset {msg.findings[0].offset}: {msg.findings[0].what}\n")
+
+
+def test_capture_read_with_another_dictionary():
+    """A request written with a dictionary whose structure 10 gained a field, read with the
+    one before: its line holds one value more than the reader's structure has fields."""
+    from conftest import SOURCE_DIR
+    pairs = SOURCE_DIR / "tests" / "model" / "pairs"
+    writer = rovodivur.Dictionary.load(pairs / "inserted.xml")
+    reader = rovodivur.Dictionary.load(pairs / "base.xml")
+    request = rovodivur.encode(writer, 10, {103: "S1", 105: "memo", 100: "600000"})
+    assert rovodivur.decode(request, writer, struct=10, strict=True).findings == []
+    msg = rovodivur.decode(request, reader, struct=10)
+    assert [(f.offset, f.what) for f in msg.findings] == [
+        (0, "record 1 holds 5 values, the message has 4 fields")]
+    with pytest.raises(rovodivur.Error) as refused:
+        rovodivur.decode(request, reader, struct=10, strict=True)
+    assert refused.value.offset == 0

@@ -43,6 +43,7 @@ extern template class ROVODIVUR_API CIXArray<tagIXREMAPSTRUCT>;
 
 namespace rovodivur {
 class ByteWriter;
+class CXMLDocument;
 struct IXDictIndex;
 }
 
@@ -126,6 +127,8 @@ public:
 
     // XML dictionary file; replaces the built-in content and the mapped fields and structures.
     int ImportFromXML(const char* pszPath);
+    // The same from the dwLen bytes of an XML dictionary in memory (an embedded NUL ends it).
+    int ImportFromXMLBuffer(const char* pText, unsigned long dwLen);
     // Mapper file; a null path only empties the mapped fields and structures.
     int LoadMapper(const char* pszPath, int bActivate);
 
@@ -169,6 +172,8 @@ protected:
 
 private:
     void InitSettings(unsigned short wVersion, unsigned short wBuildNo);
+    // The import of both XML forms once the document is parsed.
+    int ImportXMLDocument(rovodivur::CXMLDocument& doc);
     void CopySettingsFrom(const CIXDict& other);
     // Copies every table of other into this dictionary, whose tables are empty; false (tables
     // empty again) when an allocation failed.

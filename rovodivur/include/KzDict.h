@@ -15,6 +15,7 @@
 namespace rovodivur {
 class ByteWriter;
 class CFielderMapper;
+class CXMLDocument;
 struct KzDictIndex;
 }  // namespace rovodivur
 
@@ -175,6 +176,8 @@ public:
     virtual int ImportCommon(void* const pBuf, unsigned long dwSize);
     // Replaces the whole content by an XML dictionary file.
     virtual int ImportFromXML(const char* pszPath);
+    // The same from the dwLen bytes of an XML dictionary in memory (an embedded NUL ends it).
+    int ImportFromXMLBuffer(const char* pText, unsigned long dwLen);
     // Extension point of derived dictionaries; null for every name here.
     virtual const char* GetExtendAttrib(const char* pszName);
 
@@ -188,6 +191,8 @@ protected:
 
 private:
     void InitExtension(unsigned short wVersion, unsigned short wBuildNo);
+    // The import of both XML forms once the document is parsed.
+    int ImportXMLDocument(rovodivur::CXMLDocument& doc);
     // The mapper, created now if the constructor could not; null when memory is short.
     rovodivur::CFielderMapper* EnsureMapper();
     // The whole image through the writer (which may only count); false when it is full.

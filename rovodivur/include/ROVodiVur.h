@@ -15,5 +15,7 @@
 #include "FEM.h"
 #include "ZuVezaon.h"
 #include "IXCommon.h"
+// The C interface over these classes, for callers of other compilers and languages.
+#include "ROVodiVurC.h"
 
 #endif  // ROVODIVUR_H

@@ -173,6 +173,23 @@ TEST(MsgDecode, DamageIsAStatusOfItsOwnAndStrictRefusesIt) {
 
 // --key-file follows the library's rule for ROVODIVUR_FIELD_KEY_FILE and gives its reason:
 // a key file open to other users, or a folder, is refused.
+// A request written with one dictionary and read with another whose structure lacks a field
+// (the sample pair of the dictionary diff): one value too many, found at the line's start.
+TEST(MsgDecode, CaptureReadWithAnotherDictionary) {
+    const std::string pairs = "tests/model/pairs/", file = ScratchPath("inserted.bin");
+    ToolResult enc = RunTool({"msg", "encode", "--dict", pairs + "inserted.xml", "--struct", "10",
+                              "103=S1", "105=memo", "100=600000", "-o", file});
+    ASSERT_EQ(enc.status, 0) << enc.err;
+    EXPECT_EQ(RunTool({"msg", "decode", "--dict", pairs + "inserted.xml", "--struct", "10",
+                       "--strict", file})
+                  .status,
+              0);
+    ToolResult r = RunTool({"msg", "decode", "--dict", pairs + "base.xml", "--struct", "10", file});
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.err, "rovodivur: " + file +
+                         ": byte offset 0: record 1 holds 5 values, the message has 4 fields\n");
+}
+
 TEST(Msg, KeyFileFollowsTheLibrarysRule) {
     const std::string open = ScratchPath("open.key");
     WriteFileBytes(open, "00112233 44556677\n");

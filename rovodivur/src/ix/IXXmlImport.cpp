@@ -1,6 +1,9 @@
-// CIXDict::ImportFromXML: the XML dictionary file of both generations, with one more field
+// CIXDict::ImportFromXML and ImportFromXMLBuffer: the XML dictionary of both generations (a
+// file or text in memory), with one more field
 // attribute (structid, which makes a field local to a structure), registered through the IX
 // rules: duplicate keys are refused and every reference must name a registered global field.
+#include <climits>
+
 #include "IXDict.h"
 
 #include "dictfile/DictXmlFile.h"
@@ -10,7 +13,6 @@ using rovodivur::CXMLDocument;
 using rovodivur::tagXMLNODE;
 
 int CIXDict::ImportFromXML(const char* pszPath) {
-    using namespace rovodivur;
     m_wVersion = 0;
     m_wBuildNo = 0;
     m_dwExtendAttrib = 0;
@@ -18,7 +20,22 @@ int CIXDict::ImportFromXML(const char* pszPath) {
     if (!pszPath) return 0;
     CXMLDocument doc;
     if (!doc.LoadFile(pszPath)) return 0;
+    return ImportXMLDocument(doc);
+}
 
+int CIXDict::ImportFromXMLBuffer(const char* pText, unsigned long dwLen) {
+    m_wVersion = 0;
+    m_wBuildNo = 0;
+    m_dwExtendAttrib = 0;
+    ResetDictContent(1);
+    if (!pText || dwLen > static_cast<unsigned long>(LONG_MAX)) return 0;
+    CXMLDocument doc;
+    if (!doc.LoadBuffer(pText, static_cast<long>(dwLen))) return 0;
+    return ImportXMLDocument(doc);
+}
+
+int CIXDict::ImportXMLDocument(CXMLDocument& doc) {
+    using namespace rovodivur;
     m_wVersion = DictFileVersion(doc);
     m_wBuildNo = DictFileBuildNo(doc);
     DictFileCodes types, aligns;

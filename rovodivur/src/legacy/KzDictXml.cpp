@@ -1,6 +1,8 @@
-// Import of an XML dictionary file into a legacy dictionary: version and build number, the
+// Import of an XML dictionary (a file or text in memory) into a legacy dictionary: version and build number, the
 // field table in one registration, then all structure IDs in one registration, then each
 // structure's field list.
+#include <climits>
+
 #include "KzDict.h"
 
 #include "dictfile/DictXmlFile.h"
@@ -17,6 +19,20 @@ int CKzDict2::ImportFromXML(const char* pszPath) {
     if (!pszPath) return 0;
     CXMLDocument doc;
     if (!doc.LoadFile(pszPath)) return 0;
+    return ImportXMLDocument(doc);
+}
+
+int CKzDict2::ImportFromXMLBuffer(const char* pText, unsigned long dwLen) {
+    m_wVersion = 0;
+    m_wBuildNo = 0;
+    Cleanup();
+    if (!pText || dwLen > static_cast<unsigned long>(LONG_MAX)) return 0;
+    CXMLDocument doc;
+    if (!doc.LoadBuffer(pText, static_cast<long>(dwLen))) return 0;
+    return ImportXMLDocument(doc);
+}
+
+int CKzDict2::ImportXMLDocument(CXMLDocument& doc) {
     m_wVersion = rovodivur::DictFileVersion(doc);
     m_wBuildNo = rovodivur::DictFileBuildNo(doc);
 
