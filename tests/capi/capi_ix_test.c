@@ -29,7 +29,7 @@ static unsigned char* Answer(ROVodiVurPkg* hHost, uint32_t dwFormat, size_t* pnL
     int nLine;
     CHECK_OK(hHost, ROVodiVurPkgHostWrite(hHost, 101, NULL, 0, dwFormat, 1));
     for (nLine = 0; nLine < 3; ++nLine) {
-        char szName[16];
+        char szName[24]; /* room for "name " and any int */
         sprintf(szName, "name %d", nLine);
         CHECK_OK(hHost, ROVodiVurPkgAddText(hHost, "S-42", 0));
         CHECK_OK(hHost, ROVodiVurPkgAddText(hHost, szName, 0));
@@ -64,7 +64,7 @@ static void ReadAnswer(ROVodiVurPkg* hNode, const unsigned char* pBytes, size_t 
     CHECK(nCount == 3);
     CHECK_OK(hNode, ROVodiVurPkgMore(hNode, &bMore));
     while (bMore && nLine < 10) {
-        char szName[16];
+        char szName[24]; /* room for "name " and any int */
         sprintf(szName, "name %d", nLine);
         CheckPkgText(hNode, 1005, 0, szName);
         CHECK_OK(hNode, ROVodiVurPkgGetTextAt(hNode, 2, 0, szBuf, sizeof szBuf, NULL));

@@ -76,7 +76,7 @@ void CaseLegacyExchange(void) {
     /* The host answers three accounts in a growing buffer that starts small. */
     CHECK_OK(hHost, ROVodiVurMsgWrite(hHost, 101, NULL, 16));
     for (nLine = 0; nLine < 3; ++nLine) {
-        char szName[16];
+        char szName[24]; /* room for "name " and any int */
         sprintf(szName, "name %d", nLine);
         CHECK_OK(hHost, ROVodiVurMsgAddText(hHost, "S-42", 0));
         CHECK_OK(hHost, ROVodiVurMsgAddText(hHost, szName, 0));
@@ -106,7 +106,7 @@ void CaseLegacyExchange(void) {
     CHECK_OK(hNode, ROVodiVurMsgLineCount(hNode, &nCount));
     CHECK(nCount == 3);
     for (nLine = 0; nLine < 3; ++nLine) {
-        char szName[16];
+        char szName[24]; /* room for "name " and any int */
         int64_t nAccount = 0;
         sprintf(szName, "name %d", nLine);
         CheckText(hNode, 1005, 0, szName);
