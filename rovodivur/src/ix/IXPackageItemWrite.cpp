@@ -68,12 +68,15 @@ int CIXCommon::AddItemRawBinaryValue(unsigned char* const pData, unsigned short 
             return Fail(kFatalBufferOverflow);
         }
         m_pBuffer[m_dwUsedLen + dwLen] = kSeparator;
+        // The lengths from locals: reloading the member just stored would stall the hint's
+        // update below.
         const unsigned long dwBefore = m_dwUsedLen;
-        m_dwUsedLen += dwLen + 1;
-        m_pBuffer[m_dwUsedLen] = 0;
+        const unsigned long dwUsed = dwBefore + dwLen + 1;
+        m_dwUsedLen = dwUsed;
+        m_pBuffer[dwUsed] = 0;
         // The line's value count goes on in the read hint, so that AddEOL need not count.
         NoteAppendedValue(reinterpret_cast<const char*>(m_pBuffer), m_dwLineOffset, dwBefore,
-                          m_dwUsedLen, m_readHint);
+                          dwUsed, m_readHint);
         return 1;
     } catch (...) {
         return Fail(kFatalException);

@@ -29,9 +29,11 @@ function(rovodivur_msvc_program name)
         get_filename_component(base ${source} NAME_WE)
         set(object ${CMAKE_CURRENT_BINARY_DIR}/${name}/${base}.obj)
         # _UCRT: the headers declare the Universal C Runtime's entry points, which
-        # libucrtbase.a imports.
+        # libucrtbase.a imports. No stack probes: their __chkstk is in Microsoft's static
+        # runtime, not at hand; the program commits its whole stack at start instead (/stack).
         add_custom_command(OUTPUT ${object}
             COMMAND ${ROVODIVUR_MSVC_CLANG} --target=i686-pc-windows-msvc -std=c99 -O1
+                -mno-stack-arg-probe
                 -Wall -Wextra -Werror -nostdlibinc -isystem ${ROVODIVUR_WINE_CRT_INCLUDE}
                 -isystem ${ROVODIVUR_WINE_WINDOWS_INCLUDE} -D_UCRT
                 -I${PROJECT_SOURCE_DIR}/rovodivur/include -c ${source} -o ${object}
@@ -42,7 +44,7 @@ function(rovodivur_msvc_program name)
     get_target_property(implib_dir ROVodiVur BINARY_DIR)
     add_custom_command(OUTPUT ${exe}
         COMMAND ${ROVODIVUR_LLD_LINK} /nologo /machine:x86 /safeseh:no /subsystem:console
-            /nodefaultlib /entry:rovodivur_msvc_entry /out:${exe} ${objects}
+            /nodefaultlib /entry:rovodivur_msvc_entry /stack:1048576,1048576 /out:${exe} ${objects}
             ${implib_dir}/ROVodiVur.lib ${ROVODIVUR_UCRTBASE_IMPLIB}
             ${ROVODIVUR_KERNEL32_IMPLIB}
         DEPENDS ${objects} ROVodiVur_msvc_lib ${implib_dir}/ROVodiVur.lib

@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
-# Runs one caller of the C interface: first the rovodivur tool writes the requests the caller
-# must produce byte for byte (and the field key they are encrypted with) into WORK_DIR, then
-# the caller runs from the repository root with WORK_DIR as its argument.
+# Runs one caller of the C interface: first the rovodivur tool writes into WORK_DIR the
+# requests the caller must produce byte for byte (msg encode --raw) and the field key they are
+# encrypted with, then the caller runs from the repository root with WORK_DIR as its argument.
 #   cmake -DTOOL=tool[;...] -DCALLER=program[;args] -DSOURCE_DIR=... -DWORK_DIR=...
 #         -P RunCaller.cmake
 # TOOL and CALLER may start with an emulator (Wine). The field key (key.bin, and key.hex for
@@ -17,8 +17,8 @@ file(CHMOD ${WORK_DIR}/key.hex PERMISSIONS OWNER_READ OWNER_WRITE)
 
 set(dict ${SOURCE_DIR}/examples/trading_session.xml)
 macro(encode out)
-    execute_process(COMMAND ${TOOL} msg encode --dict ${dict} ${ARGN} -o ${WORK_DIR}/${out}
-                    RESULT_VARIABLE rc ERROR_VARIABLE err)
+    execute_process(COMMAND ${TOOL} msg encode --dict ${dict} ${ARGN} --raw
+                    OUTPUT_FILE ${WORK_DIR}/${out} RESULT_VARIABLE rc ERROR_VARIABLE err)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "rovodivur msg encode ${ARGN}: ${err}")
     endif()

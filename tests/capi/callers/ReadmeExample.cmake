@@ -1,0 +1,25 @@
+# The README's C example as written: the one fenced ```c block of README.md, written to
+# ROVODIVUR_README_EXAMPLE in the build tree at configure time (an edit of the README
+# configures again). Without it, or with a second one, ROVODIVUR_README_EXAMPLE is empty and
+# ROVODIVUR_README_FAULT says why.
+set(readme ${PROJECT_SOURCE_DIR}/README.md)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme})
+file(READ ${readme} text)
+set(open "\n```c\n")
+string(FIND "${text}" "${open}" start)
+string(FIND "${text}" "${open}" last REVERSE)
+set(ROVODIVUR_README_EXAMPLE)
+if(start LESS 0 OR NOT start EQUAL last)
+    set(ROVODIVUR_README_FAULT "README.md: the C example must be its one fenced c block")
+    return()
+endif()
+string(LENGTH "${open}" openLen)
+math(EXPR start "${start} + ${openLen}")
+string(SUBSTRING "${text}" ${start} -1 text)
+string(FIND "${text}" "\n```" end)
+math(EXPR end "${end} + 1")
+string(SUBSTRING "${text}" 0 ${end} example)
+set(ROVODIVUR_README_EXAMPLE ${CMAKE_CURRENT_BINARY_DIR}/readme_example.c)
+file(WRITE ${ROVODIVUR_README_EXAMPLE}.new "${example}")
+file(COPY_FILE ${ROVODIVUR_README_EXAMPLE}.new ${ROVODIVUR_README_EXAMPLE} ONLY_IF_DIFFERENT)
+file(REMOVE ${ROVODIVUR_README_EXAMPLE}.new)
