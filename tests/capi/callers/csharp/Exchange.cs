@@ -50,6 +50,18 @@ static class Exchange
     {
         if (!ok) throw new CallFailed("not so: " + what);
     }
+    // A call refused with status expected, whose last error (on h) says so with a text.
+    static void Refused(IntPtr h, int status, int expected, string what)
+    {
+        int last;
+        IntPtr text;
+        long offset;
+        Native.ROVodiVurLastError(h, out last, out text, out offset);
+        string said = Marshal.PtrToStringAnsi(text);
+        Expect(status == expected && last == expected && said.Length > 0,
+               what + ": status " + status + " (last " + last + ": \"" + said + "\"), expected " +
+               expected);
+    }
     static IntPtr Created(int status, IntPtr h, Func<IntPtr, int> destroyer, string what)
     {
         Call(IntPtr.Zero, status, what);
@@ -242,6 +254,15 @@ static class Exchange
         Call(node, Native.ROVodiVurPkgGetText(node, 1016, 0, text, Size(text.Length), out needed),
              "PkgGetText 1016");
         TextIs(text, Z("1520300"), "the volume");
+
+        // Refusals reach this caller as status codes with their texts: bytes that are no
+        // package, and a dictionary handed over as a message (IntPtr does not tell them apart).
+        byte[] garbage = Encoding.ASCII.GetBytes("IX,SPEC=1\r\nxx");
+        Refused(node, Native.ROVodiVurPkgNodeRead(node, 103, garbage, Size(garbage.Length)),
+                Native.EFormat, "bytes that are no package");
+        Refused(IntPtr.Zero, Native.ROVodiVurMsgGetText(dict, 1011, 0, text, Size(text.Length),
+                                                        out needed),
+                Native.EHandle, "a dictionary as a message");
     }
 
     static int Main(string[] args)

@@ -11,7 +11,7 @@ namespace ROVodiVur
         const string Library = "ROVodiVur";
         const CallingConvention Cdecl = CallingConvention.Cdecl;
 
-        public const int OK = 0;
+        public const int OK = 0, EHandle = -2, EFormat = -9;
         public const uint ValueSecret = 0x01;
         public const int ReturnErrmsg = 0, ReturnCookies = 1;
         public const uint PkgReq = 0x0010, OptReserved = 0x0100, OptKeys = 0x0200,

@@ -80,6 +80,17 @@ static int SameAsTool(const void* bytes, size_t len, const char* name) {
     return 0;
 }
 
+/* A call refused with status expected, whose last error (on h) says so with a text. */
+static int Refused(const void* h, int status, int expected) {
+    int last = 0;
+    const char* text = "";
+    int64_t offset;
+    ROVodiVurLastError(h, &last, &text, &offset);
+    if (status == expected && last == expected && text[0]) return 1;
+    fprintf(stderr, "status %d (last %d: \"%s\"), expected %d\n", status, last, text, expected);
+    return 0;
+}
+
 static int TextIs(const char* text, const char* expected) {
     if (strcmp(text, expected) == 0) return 1;
     fprintf(stderr, "read \"%s\", expected \"%s\"\n", text, expected);
@@ -221,6 +232,14 @@ static int Ix(void) {
     EXPECT(TextIs(text, GBK_PUFA));
     CALL(g.ixNode, ROVodiVurPkgGetText(g.ixNode, 1016, 0, text, sizeof text, &needed));
     EXPECT(TextIs(text, "1520300"));
+
+    /* Refusals reach this caller as status codes with their texts: bytes that are no
+     * package, and a dictionary handed over as a message. */
+    EXPECT(Refused(g.ixNode, ROVodiVurPkgNodeRead(g.ixNode, 103, "IX,SPEC=1\r\nxx", 13),
+                   ROVODIVUR_E_FORMAT));
+    EXPECT(Refused(NULL, ROVodiVurMsgGetText((ROVodiVurMsg*)(void*)g.ixDict, 1011, 0, text,
+                                             sizeof text, &needed),
+                   ROVODIVUR_E_HANDLE));
     return 1;
 }
 

@@ -8,6 +8,8 @@ interface
 const
     ROVodiVurLib = 'ROVodiVur';
     ROVODIVUR_OK = 0;
+    ROVODIVUR_E_HANDLE = -2;
+    ROVODIVUR_E_FORMAT = -9;
     ROVODIVUR_VALUE_SECRET = $01;
     ROVODIVUR_RETURN_ERRMSG = 0;
     ROVODIVUR_RETURN_COOKIES = 1;

@@ -73,6 +73,19 @@ begin
                [name, Length(expected), Length(bytes), at]));
 end;
 
+{ A call refused with status expected, whose last error (on h) says so with a text. }
+procedure Refused(h: HROVodiVur; status, expected: LongInt; const what: string);
+var
+    last: LongInt;
+    text: PAnsiChar;
+    offset: Int64;
+begin
+    ROVodiVurLastError(h, last, text, offset);
+    Expect((status = expected) and (last = expected) and (text^ <> #0),
+           Format('%s: status %d (last %d: "%s"), expected %d', [what, status, last, text,
+                  expected]));
+end;
+
 procedure TextIs(const text: TText; const expected: RawByteString; const what: string);
 begin
     Expect(StrComp(PAnsiChar(@text[0]), PAnsiChar(expected)) = 0,
@@ -228,6 +241,14 @@ begin
     Call(IxNode, ROVodiVurPkgGetText(IxNode, 1016, 0, @text[0], SizeOf(text), needed),
          'PkgGetText 1016');
     TextIs(text, '1520300', 'the volume');
+
+    { Refusals reach this caller as status codes with their texts: bytes that are no package,
+      and a dictionary handed over as a message (untyped pointers do not tell them apart). }
+    value := 'IX,SPEC=1'#13#10'xx';
+    Refused(IxNode, ROVodiVurPkgNodeRead(IxNode, 103, @value[1], Length(value)),
+            ROVODIVUR_E_FORMAT, 'bytes that are no package');
+    Refused(nil, ROVodiVurMsgGetText(IxDict, 1011, 0, @text[0], SizeOf(text), needed),
+            ROVODIVUR_E_HANDLE, 'a dictionary as a message');
 end;
 
 var
