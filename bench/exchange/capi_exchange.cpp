@@ -29,7 +29,9 @@ std::vector<tagFIELDINFO> Fields() {
     return fields;
 }
 
-// The dictionaries, and the C interface's handles loaded from their images.
+// The dictionaries: made once by registration, then exported as images, from which both the
+// classes' dictionaries and the C interface's handles are loaded the same way (ImportCommon /
+// ImportFromBuf), so that both sides read and write with dictionaries in the same state.
 struct Dictionaries {
     CKzDict2 legacy;
     CIXDict ix;
@@ -46,19 +48,24 @@ struct Dictionaries {
             refs[static_cast<std::size_t>(i)] = {0, ids[static_cast<std::size_t>(i)], 0};
         }
         const unsigned short structs[] = {kRequestID, kAnswerID};
-        legacy.RegisterFieldInfo(fields.data(), kFields);
-        legacy.RegisterStruct(structs, 2);
-        legacy.RegisterStructField(kAnswerID, ids.data(), kFields);
-        ix.RegisterFieldInfos(fields.data(), kFields, 0);
-        ix.RegisterStructAndFields(kRequestID, refs.data(), kFields, 0);
-        ix.RegisterStructAndFields(kAnswerID, refs.data(), kFields, 0);
+        CKzDict2 madeLegacy;
+        CIXDict madeIX;
+        madeLegacy.RegisterFieldInfo(fields.data(), kFields);
+        madeLegacy.RegisterStruct(structs, 2);
+        madeLegacy.RegisterStructField(kAnswerID, ids.data(), kFields);
+        madeIX.RegisterFieldInfos(fields.data(), kFields, 0);
+        madeIX.RegisterStructAndFields(kRequestID, refs.data(), kFields, 0);
+        madeIX.RegisterStructAndFields(kAnswerID, refs.data(), kFields, 0);
         std::vector<unsigned char> image(1 << 16);
         unsigned long dwUsed = 0;
-        ok = legacy.ExportCommonAndGetUsed(image.data(), image.size(), dwUsed) &&
+        unsigned long dwRead = 0;
+        ok = madeLegacy.ExportCommonAndGetUsed(image.data(), image.size(), dwUsed) &&
+             legacy.ImportCommonAndGetUsed(image.data(), dwUsed, dwRead) &&
              ROVodiVurDictCreate(0, 0, &hLegacy) == ROVODIVUR_OK &&
              ROVodiVurDictLoadImage(hLegacy, image.data(), dwUsed, nullptr) == ROVODIVUR_OK;
-        const unsigned short wFormat = ix.GetDictFormat();
-        ok = ok && ix.ExportToBuf(image.data(), image.size(), wFormat, 0, dwUsed) &&
+        const unsigned short wFormat = madeIX.GetDictFormat();
+        ok = ok && madeIX.ExportToBuf(image.data(), image.size(), wFormat, 0, dwUsed) &&
+             ix.ImportFromBuf(image.data(), dwUsed, 0, 0, dwRead) &&
              ROVodiVurIXDictCreate(0, 0, &hIX) == ROVODIVUR_OK &&
              ROVodiVurIXDictLoadImage(hIX, image.data(), dwUsed, 0, nullptr) == ROVODIVUR_OK;
     }

@@ -13,8 +13,12 @@ namespace {
 const std::string kDict = "examples/trading_session.xml";
 
 // A key file for the secret values of these tests.
+// One key file per case: the cases run in parallel processes, and a file rewritten while
+// another case's tool reads it would be refused (cut short, or too open before its mode is set).
 std::string KeyFile() {
-    std::string path = ScratchPath("field.key");
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string path = ScratchPath(std::string("field_") + test->test_suite_name() + "_" +
+                                   test->name() + ".key");
     WritePrivateFile(path, "00112233 44556677\n8899aabb ccddeeff\n");
     return path;
 }

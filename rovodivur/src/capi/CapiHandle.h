@@ -61,6 +61,12 @@ ROVODIVUR_COLD int CapiFailMessage(CapiError& error, int nStatus, const char* ps
                                    const char* pszWhat, unsigned long dwFatal,
                                    unsigned long dwCommon);
 
+// The calls a caller makes per value and per line (value writes and reads, line ends, the
+// move to the next line) are built with the class code they call inlined into them: the
+// checks are a few instructions, but the calls out of the C function into the class's writer
+// or reader, which the class's own callers get inlined, would otherwise cost as much again.
+#define ROVODIVUR_CAPI_HOT ROVODIVUR_FLATTEN
+
 // The kind tag at an address (a copy of its first bytes: the address may hold any kind).
 inline std::uint32_t CapiKindAt(const void* p) {
     std::uint32_t k;

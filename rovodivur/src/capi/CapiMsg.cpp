@@ -118,7 +118,7 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgFieldIDAt(const ROVodiVurMsg* hMsg,
     });
 }
 
-ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgAddText(ROVodiVurMsg* hMsg, const char* pszValue,
+ROVODIVUR_API ROVODIVUR_CAPI_HOT int ROVODIVUR_CALL ROVodiVurMsgAddText(ROVodiVurMsg* hMsg, const char* pszValue,
                                                      unsigned int uFlags) {
     return CapiWriteText(hMsg, __func__, pszValue, uFlags, [&](CZuVezaon& msg, int bSecret, bool b4X) {
         return b4X ? msg.AddItemValue4X(pszValue, 1) : msg.AddItemValue(pszValue, bSecret);
@@ -189,7 +189,7 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgSetFlag(ROVodiVurMsg* hMsg, uint16_
                            [&](CZuVezaon& msg) { return msg.SetItemFlagValue(wFieldID, cValue); });
 }
 
-ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgEndLine(ROVodiVurMsg* hMsg) {
+ROVODIVUR_API ROVODIVUR_CAPI_HOT int ROVODIVUR_CALL ROVodiVurMsgEndLine(ROVodiVurMsg* hMsg) {
     const char* const pszFunc = __func__;
     return CapiWrite(
         hMsg, pszFunc, CapiArg{}, [&] { return CapiLineRoom(FieldCount(hMsg->msg)); },

@@ -99,7 +99,7 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgMoveToLine(ROVodiVurMsg* hMsg, size
     });
 }
 
-ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgMoveNext(ROVodiVurMsg* hMsg) {
+ROVODIVUR_API ROVODIVUR_CAPI_HOT int ROVODIVUR_CALL ROVodiVurMsgMoveNext(ROVodiVurMsg* hMsg) {
     const char* const pszFunc = __func__;
     return CapiQuery(hMsg, pszFunc, [&](CZuVezaon& msg) {
         if (!msg.MoveNext())
@@ -108,7 +108,7 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgMoveNext(ROVodiVurMsg* hMsg) {
     });
 }
 
-ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgGetText(const ROVodiVurMsg* hMsg, uint16_t wFieldID,
+ROVODIVUR_API ROVODIVUR_CAPI_HOT int ROVODIVUR_CALL ROVodiVurMsgGetText(const ROVodiVurMsg* hMsg, uint16_t wFieldID,
                                                      unsigned int uFlags, char* pszBuf,
                                                      size_t nSize, size_t* pnNeeded) {
     return CapiReadText(hMsg, __func__, uFlags, pszBuf, nSize, pnNeeded,
@@ -118,7 +118,7 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgGetText(const ROVodiVurMsg* hMsg, u
                         });
 }
 
-ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgGetTextAt(const ROVodiVurMsg* hMsg, uint16_t nIndex,
+ROVODIVUR_API ROVODIVUR_CAPI_HOT int ROVODIVUR_CALL ROVodiVurMsgGetTextAt(const ROVodiVurMsg* hMsg, uint16_t nIndex,
                                                        unsigned int uFlags, char* pszBuf,
                                                        size_t nSize, size_t* pnNeeded) {
     return CapiReadText(hMsg, __func__, uFlags, pszBuf, nSize, pnNeeded,

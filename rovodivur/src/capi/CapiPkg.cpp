@@ -257,7 +257,7 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgFieldInfoAt(const ROVodiVurPkg* hPk
     });
 }
 
-ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgAddText(ROVodiVurPkg* hPkg, const char* pszValue,
+ROVODIVUR_API ROVODIVUR_CAPI_HOT int ROVODIVUR_CALL ROVodiVurPkgAddText(ROVodiVurPkg* hPkg, const char* pszValue,
                                                      unsigned int uFlags) {
     return CapiWriteText(hPkg, __func__, pszValue, uFlags, [&](CIXCommon& pkg, int bSecret, bool b4X) {
         return b4X ? pkg.AddItemValue4X(pszValue, 1) : pkg.AddItemValue(pszValue, bSecret);
@@ -374,7 +374,7 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetNestedByKey(ROVodiVurPkg* hPkg,
                        });
 }
 
-ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgEndLine(ROVodiVurPkg* hPkg) {
+ROVODIVUR_API ROVODIVUR_CAPI_HOT int ROVODIVUR_CALL ROVodiVurPkgEndLine(ROVodiVurPkg* hPkg) {
     const char* const pszFunc = __func__;
     return CapiWrite(
         hPkg, pszFunc, CapiArg{}, [&] { return CapiLineRoom(CapiFieldCount(hPkg->pkg)); },

@@ -165,7 +165,7 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgMoveToLine(ROVodiVurPkg* hPkg, size
     });
 }
 
-ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgMoveNext(ROVodiVurPkg* hPkg) {
+ROVODIVUR_API ROVODIVUR_CAPI_HOT int ROVODIVUR_CALL ROVodiVurPkgMoveNext(ROVodiVurPkg* hPkg) {
     const char* const pszFunc = __func__;
     return CapiQuery(hPkg, pszFunc, [&](CIXCommon& pkg) {
         if (!pkg.MoveNext())
@@ -174,7 +174,7 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgMoveNext(ROVodiVurPkg* hPkg) {
     });
 }
 
-ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgGetText(ROVodiVurPkg* hPkg, uint16_t wFieldID,
+ROVODIVUR_API ROVODIVUR_CAPI_HOT int ROVODIVUR_CALL ROVodiVurPkgGetText(ROVodiVurPkg* hPkg, uint16_t wFieldID,
                                                      unsigned int uFlags, char* pszBuf,
                                                      size_t nSize, size_t* pnNeeded) {
     return CapiReadText(hPkg, __func__, uFlags, pszBuf, nSize, pnNeeded,
@@ -185,7 +185,7 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgGetText(ROVodiVurPkg* hPkg, uint16_
                         });
 }
 
-ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgGetTextAt(ROVodiVurPkg* hPkg, uint16_t nIndex,
+ROVODIVUR_API ROVODIVUR_CAPI_HOT int ROVODIVUR_CALL ROVodiVurPkgGetTextAt(ROVodiVurPkg* hPkg, uint16_t nIndex,
                                                        unsigned int uFlags, char* pszBuf,
                                                        size_t nSize, size_t* pnNeeded) {
     return CapiReadText(hPkg, __func__, uFlags, pszBuf, nSize, pnNeeded,
