@@ -44,9 +44,14 @@ struct CapiHandle {
     CapiHandle& operator=(const CapiHandle&) = delete;
 
     std::uint32_t m_uKind;
+    // Beside the tag, so that a call's checks of kind and state are one compare of the two
+    // (CapiTagAt): for a message or package, how it is bound (CapiBoundState); 0 for others.
+    std::uint32_t m_uState = 0;
     // Written by calls on a const handle too: the error is not part of the object's value.
     mutable CapiError m_error;
 };
+static_assert(offsetof(CapiHandle, m_uState) == sizeof(std::uint32_t),
+              "the state word follows the kind tag");
 
 // The calling thread's record of handle-less failures.
 CapiError& CapiThreadError();
@@ -72,6 +77,16 @@ inline std::uint32_t CapiKindAt(const void* p) {
     std::uint32_t k;
     std::memcpy(&k, p, sizeof k);
     return k;
+}
+
+// The kind tag and the state word of a handle as one word (every handle starts with both).
+constexpr std::uint64_t CapiTag(std::uint32_t uKind, std::uint32_t uState) {
+    return static_cast<std::uint64_t>(uKind) | (static_cast<std::uint64_t>(uState) << 32);
+}
+inline std::uint64_t CapiTagAt(const void* p) {
+    std::uint32_t w[2];
+    std::memcpy(w, p, sizeof w);
+    return CapiTag(w[0], w[1]);
 }
 
 // OK, or the refusal of a null or foreign handle recorded for the thread.
