@@ -128,6 +128,18 @@ int CapiGuard(CapiError& error, const char* pszFunc, F&& f) noexcept {
     }
 }
 
+// The same for a call on handle h, which records the failure: only the handle stays at hand
+// for that rare path, not a second pointer to its error beside it (a register the inlined
+// class code is better given).
+template <class F>
+int CapiGuard(const CapiHandle& h, const char* pszFunc, F&& f) noexcept {
+    try {
+        return f();
+    } catch (...) {
+        return CapiFail(h.m_error, ROVODIVUR_E_NO_MEMORY, pszFunc, "exception (out of memory)");
+    }
+}
+
 // Creates a handle of type H into *ppOut (H(args...) must not throw past the guard).
 template <class H, class... Args>
 int CapiCreate(H** ppOut, const char* pszFunc, Args&&... args) noexcept {

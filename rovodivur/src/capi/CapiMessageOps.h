@@ -86,7 +86,7 @@ int CapiWrite(H* h, const char* pszFunc, CapiArg arg, Room room, Write write) {
         if (s != ROVODIVUR_OK) return s;
     }
     if (arg.nStatus != ROVODIVUR_OK) return CapiFail(h->m_error, arg.nStatus, pszFunc, arg.pszWhat);
-    return CapiGuard(h->m_error, pszFunc, [&] {
+    return CapiGuard(*h, pszFunc, [&] {
         auto& obj = h->Object();
         if (!bFixed && h->buffer.Binding() == CapiBinding::kGrowing &&
             !h->buffer.EnsureRoom(obj, obj.GetUsedBufferLen(), room()))
@@ -104,7 +104,7 @@ int CapiBindWrite(H* h, const char* pszFunc, void* pBuf, std::size_t nSize, Crea
     if ((pBuf && !CapiRegionOK(pBuf, nSize)) || !CapiFitsULong(nSize) ||
         (!pBuf && nSize > kCapiMaxBufferSize))
         return CapiFail(h->m_error, ROVODIVUR_E_ARGUMENT, pszFunc, "buffer size out of range");
-    return CapiGuard(h->m_error, pszFunc, [&] {
+    return CapiGuard(*h, pszFunc, [&] {
         h->Unbind();
         unsigned char* p = static_cast<unsigned char*>(pBuf);
         std::size_t n = nSize;
@@ -136,7 +136,7 @@ int CapiBindRead(H* h, const char* pszFunc, const void* pBytes, std::size_t nLen
     if (!pBytes) return CapiFail(h->m_error, ROVODIVUR_E_NULL, pszFunc, "null bytes");
     if (!CapiRegionOK(pBytes, nLen) || !CapiFitsULong(nLen) || nLen > kCapiMaxBufferSize)
         return CapiFail(h->m_error, ROVODIVUR_E_ARGUMENT, pszFunc, "length out of range");
-    return CapiGuard(h->m_error, pszFunc, [&] {
+    return CapiGuard(*h, pszFunc, [&] {
         h->Unbind();
         unsigned char* p = static_cast<unsigned char*>(const_cast<void*>(pBytes));
         CapiBinding binding = CapiBinding::kCaller;
@@ -172,7 +172,7 @@ template <class H, class F>
 int CapiQuery(H* h, const char* pszFunc, F f) {
     const int s = CapiCheckBound(h, pszFunc);
     if (s != ROVODIVUR_OK) return s;
-    return CapiGuard(h->m_error, pszFunc, [&] { return f(h->Object()); });
+    return CapiGuard(*h, pszFunc, [&] { return f(h->Object()); });
 }
 
 template <class H>
@@ -197,7 +197,7 @@ int CapiGetText(H* h, const char* pszFunc, CapiArg arg, char* pszBuf, std::size_
     if (arg.nStatus != ROVODIVUR_OK) return CapiFail(h->m_error, arg.nStatus, pszFunc, arg.pszWhat);
     s = CapiCheckOutput(h->m_error, pszFunc, pszBuf, nSize);
     if (s != ROVODIVUR_OK) return s;
-    return CapiGuard(h->m_error, pszFunc, [&] {
+    return CapiGuard(*h, pszFunc, [&] {
         const unsigned short n = CapiClampValueSize(nSize);
         if (n >= 2) {
             pszBuf[n - 1] = kUnwritten;
@@ -230,7 +230,7 @@ int CapiGetBytes(H* h, const char* pszFunc, CapiArg arg, void* pOut, std::size_t
     if (arg.nStatus != ROVODIVUR_OK) return CapiFail(h->m_error, arg.nStatus, pszFunc, arg.pszWhat);
     s = CapiCheckOutput(h->m_error, pszFunc, pOut, nSize);
     if (s != ROVODIVUR_OK) return s;
-    return CapiGuard(h->m_error, pszFunc, [&] {
+    return CapiGuard(*h, pszFunc, [&] {
         const unsigned short n = CapiClampValueSize(nSize);
         unsigned short wLen = 0;
         if (n >= 1) {
@@ -253,7 +253,7 @@ int CapiGetValue(H* h, const char* pszFunc, T* pValue, Get get) {
     const int s = CapiCheckBound(h, pszFunc);
     if (s != ROVODIVUR_OK) return s;
     if (!pValue) return CapiFail(h->m_error, ROVODIVUR_E_NULL, pszFunc, "null output");
-    return CapiGuard(h->m_error, pszFunc, [&] {
+    return CapiGuard(*h, pszFunc, [&] {
         *pValue = static_cast<T>(get(h->Object()));
         return ROVODIVUR_OK;
     });
