@@ -65,6 +65,14 @@ ROVODIVUR_COLD int CapiFail(CapiError& error, int nStatus, const char* pszFunc,
 ROVODIVUR_COLD int CapiFailMessage(CapiError& error, int nStatus, const char* pszFunc,
                                    const char* pszWhat, unsigned long dwFatal,
                                    unsigned long dwCommon);
+// The same on the error of handle h: a hot call then keeps only the handle at hand for its
+// failures, not a second pointer to its error beside it (a register the inlined class code is
+// better given).
+ROVODIVUR_COLD int CapiFail(const CapiHandle& h, int nStatus, const char* pszFunc,
+                            const char* pszWhat, std::int64_t nOffset = -1);
+ROVODIVUR_COLD int CapiFailMessage(const CapiHandle& h, int nStatus, const char* pszFunc,
+                                   const char* pszWhat, unsigned long dwFatal,
+                                   unsigned long dwCommon);
 
 // The calls a caller makes per value and per line (value writes and reads, line ends, the
 // move to the next line) are built with the class code they call inlined into them: the
@@ -128,15 +136,14 @@ int CapiGuard(CapiError& error, const char* pszFunc, F&& f) noexcept {
     }
 }
 
-// The same for a call on handle h, which records the failure: only the handle stays at hand
-// for that rare path, not a second pointer to its error beside it (a register the inlined
-// class code is better given).
+// The same for a call on handle h, which records the failure (only the handle at hand, as
+// for CapiFail on a handle).
 template <class F>
 int CapiGuard(const CapiHandle& h, const char* pszFunc, F&& f) noexcept {
     try {
         return f();
     } catch (...) {
-        return CapiFail(h.m_error, ROVODIVUR_E_NO_MEMORY, pszFunc, "exception (out of memory)");
+        return CapiFail(h, ROVODIVUR_E_NO_MEMORY, pszFunc, "exception (out of memory)");
     }
 }
 

@@ -36,7 +36,7 @@ int CapiCheckBound(const H* h, const char* pszFunc) {
     const int s = CapiCheck(h, std::remove_const_t<H>::kKind, pszFunc);
     if (s != ROVODIVUR_OK) return s;
     if (h->buffer.Binding() == CapiBinding::kNone)
-        return CapiFail(h->m_error, ROVODIVUR_E_STATE, pszFunc, "no buffer bound");
+        return CapiFail(*h, ROVODIVUR_E_STATE, pszFunc, "no buffer bound");
     return ROVODIVUR_OK;
 }
 
@@ -177,7 +177,7 @@ int CapiQuery(H* h, const char* pszFunc, F f) {
 
 template <class H>
 int CapiNotFound(const H* h, const char* pszFunc) {
-    return CapiFailMessage(h->m_error, ROVODIVUR_E_NOT_FOUND, pszFunc, "no such value", 0,
+    return CapiFailMessage(*h, ROVODIVUR_E_NOT_FOUND, pszFunc, "no such value", 0,
                            h->Object().CommonError());
 }
 
@@ -194,8 +194,8 @@ int CapiGetText(H* h, const char* pszFunc, CapiArg arg, char* pszBuf, std::size_
                 std::size_t* pnNeeded, Read read) {
     int s = CapiCheckBound(h, pszFunc);
     if (s != ROVODIVUR_OK) return s;
-    if (arg.nStatus != ROVODIVUR_OK) return CapiFail(h->m_error, arg.nStatus, pszFunc, arg.pszWhat);
-    s = CapiCheckOutput(h->m_error, pszFunc, pszBuf, nSize);
+    if (arg.nStatus != ROVODIVUR_OK) return CapiFail(*h, arg.nStatus, pszFunc, arg.pszWhat);
+    s = CapiCheckOutput(*h, pszFunc, pszBuf, nSize);
     if (s != ROVODIVUR_OK) return s;
     return CapiGuard(*h, pszFunc, [&] {
         const unsigned short n = CapiClampValueSize(nSize);
@@ -211,12 +211,12 @@ int CapiGetText(H* h, const char* pszFunc, CapiArg arg, char* pszBuf, std::size_
             }
         }
         char* pArea = reinterpret_cast<char*>(h->buffer.Scratch());
-        if (!pArea) return CapiFail(h->m_error, ROVODIVUR_E_NO_MEMORY, pszFunc, "out of memory");
+        if (!pArea) return CapiFail(*h, ROVODIVUR_E_NO_MEMORY, pszFunc, "out of memory");
         if (!read(pArea, CapiMessageBuffer::kScratchSize)) {
             if (nSize) pszBuf[0] = '\0';
             return CapiNotFound(h, pszFunc);
         }
-        return CapiPutText(h->m_error, pszFunc, pArea, std::strlen(pArea), pszBuf, nSize,
+        return CapiPutText(*h, pszFunc, pArea, std::strlen(pArea), pszBuf, nSize,
                            pnNeeded);
     });
 }
