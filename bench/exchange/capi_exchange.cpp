@@ -3,7 +3,6 @@
 // calls in the same order (write into the caller's buffer, values added in order, lines ended,
 // the return line or summary; read in place, every value into the caller's buffers, line after
 // line). The ratio of the two is what the C interface costs.
-#include <cstring>
 #include <vector>
 
 #include "IXCommon.h"
@@ -11,6 +10,7 @@
 #include "KzDict.h"
 #include "ROVodiVurC.h"
 #include "ZuVezaon.h"
+#include "exchange_dicts.h"
 #include "exchange_records.h"
 
 namespace {
@@ -18,16 +18,6 @@ namespace {
 using namespace exchange;
 
 constexpr unsigned long kCurrentLine = static_cast<unsigned long>(-1);
-
-std::vector<tagFIELDINFO> Fields() {
-    std::vector<tagFIELDINFO> fields(kFields);
-    for (int i = 0; i < kFields; ++i) {
-        std::memset(&fields[i], 0, sizeof fields[i]);
-        fields[i].m_wFieldID = static_cast<unsigned short>(i + 1);
-        fields[i].m_wWidth = 16;
-    }
-    return fields;
-}
 
 // The dictionaries: made once by registration, then exported as images, from which both the
 // classes' dictionaries and the C interface's handles are loaded the same way (ImportCommon /
@@ -40,22 +30,10 @@ struct Dictionaries {
     bool ok = false;
 
     Dictionaries() {
-        std::vector<tagFIELDINFO> fields = Fields();
-        std::vector<unsigned short> ids(kFields);
-        std::vector<tagFIELDREF> refs(kFields);
-        for (int i = 0; i < kFields; ++i) {
-            ids[static_cast<std::size_t>(i)] = fields[static_cast<std::size_t>(i)].m_wFieldID;
-            refs[static_cast<std::size_t>(i)] = {0, ids[static_cast<std::size_t>(i)], 0};
-        }
-        const unsigned short structs[] = {kRequestID, kAnswerID};
         CKzDict2 madeLegacy;
         CIXDict madeIX;
-        madeLegacy.RegisterFieldInfo(fields.data(), kFields);
-        madeLegacy.RegisterStruct(structs, 2);
-        madeLegacy.RegisterStructField(kAnswerID, ids.data(), kFields);
-        madeIX.RegisterFieldInfos(fields.data(), kFields, 0);
-        madeIX.RegisterStructAndFields(kRequestID, refs.data(), kFields, 0);
-        madeIX.RegisterStructAndFields(kAnswerID, refs.data(), kFields, 0);
+        RegisterLegacyDict(madeLegacy, LegacyTable());
+        RegisterIXDict(madeIX, IXTable());
         std::vector<unsigned char> image(1 << 16);
         unsigned long dwUsed = 0;
         unsigned long dwRead = 0;

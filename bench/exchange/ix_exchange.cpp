@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "BenchFieldKey.h"
-#include "FieldRecord.h"
 #include "IXCommon.h"
 #include "IXDict.h"
+#include "exchange_dicts.h"
 #include "exchange_records.h"
 
 namespace {
@@ -17,16 +17,7 @@ using namespace exchange;
 constexpr char kSummary[] = "0|ok|10000|||\r\n";
 
 void Fill(CIXDict* dict, unsigned int uDataCodePage) {
-    std::vector<tagFIELDINFO> fields;
-    std::vector<tagFIELDREF> refs;
-    for (int i = 0; i < kFields; ++i) {
-        const unsigned short id = static_cast<unsigned short>(i + 1);
-        fields.push_back(FieldRecord(id).Width(16));
-        refs.push_back({0, id, 0});
-    }
-    dict->RegisterFieldInfos(fields.data(), kFields, 0);
-    dict->RegisterStructAndFields(kRequestID, refs.data(), kFields, 0);
-    dict->RegisterStructAndFields(kAnswerID, refs.data(), kFields, 0);
+    RegisterIXDict(*dict, IXTable());
     dict->SetCodePage(uDataCodePage, 936);
 }
 

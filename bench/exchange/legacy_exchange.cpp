@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "BenchFieldKey.h"
-#include "FieldRecord.h"
 #include "KzDict.h"
 #include "ZuVezaon.h"
+#include "exchange_dicts.h"
 #include "exchange_records.h"
 
 namespace {
@@ -14,16 +14,7 @@ namespace {
 using namespace exchange;
 
 void Fill(CKzDict2* dict, unsigned int uDataCodePage) {
-    std::vector<tagFIELDINFO> fields;
-    std::vector<unsigned short> ids;
-    for (int i = 0; i < kFields; ++i) {
-        ids.push_back(static_cast<unsigned short>(i + 1));
-        fields.push_back(FieldRecord(ids.back()).Width(16));
-    }
-    dict->RegisterFieldInfo(fields.data(), kFields);
-    const unsigned short structs[] = {kRequestID, kAnswerID};
-    dict->RegisterStruct(structs, 2);
-    dict->RegisterStructField(kAnswerID, ids.data(), kFields);
+    RegisterLegacyDict(*dict, LegacyTable());
     dict->SetCodePage(uDataCodePage, 936);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BenchValues.h"
+#include "DictBuilder.h"
 #include "FieldRecord.h"
 #include "IXCommon.h"
 #include "IXDict.h"
@@ -33,11 +34,8 @@ CIXDict& IXDictionary() {
     static CIXDict dict;
     static const bool filled = [] {
         const std::vector<tagFIELDINFO> fields = Fields();
-        dict.RegisterFieldInfos(fields.data(), kFields, 0);
-        std::vector<tagFIELDREF> refs;
-        for (const tagFIELDINFO& f : fields) refs.push_back({0, f.m_wFieldID, 0});
-        dict.RegisterStructAndFields(kAnswer - 1, refs.data(), kFields, 0);
-        dict.RegisterStructAndFields(kAnswer, refs.data(), kFields, 0);
+        RegisterIXDict(dict, {fields, {{kAnswer - 1, RefsToFields(fields)},
+                                       {kAnswer, RefsToFields(fields)}}});
         return true;
     }();
     (void)filled;
@@ -48,12 +46,7 @@ CKzDict2& LegacyDictionary() {
     static CKzDict2 dict;
     static const bool filled = [] {
         const std::vector<tagFIELDINFO> fields = Fields();
-        std::vector<unsigned short> ids;
-        for (const tagFIELDINFO& f : fields) ids.push_back(f.m_wFieldID);
-        dict.RegisterFieldInfo(fields.data(), kFields);
-        const unsigned short structs[] = {kAnswer - 1, kAnswer};
-        dict.RegisterStruct(structs, 2);
-        dict.RegisterStructField(kAnswer, ids.data(), kFields);
+        RegisterLegacyDict(dict, {fields, {{kAnswer - 1, {}}, {kAnswer, RefsToFields(fields)}}});
         return true;
     }();
     (void)filled;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BenchValues.h"
+#include "DictBuilder.h"
 #include "FieldRecord.h"
 #include "KzDict.h"
 #include "ZuVezaon.h"
@@ -21,16 +22,13 @@ class BenchDict : public CKzDict2 {
 public:
     BenchDict() {
         std::vector<tagFIELDINFO> fields;
-        std::vector<unsigned short> ids;
-        for (unsigned short i = 0; i < 100; ++i) {
-            ids.push_back(static_cast<unsigned short>(i + 1));
-            fields.push_back(FieldRecord(ids.back()));
-        }
-        RegisterFieldInfo(fields.data(), 100);
-        const unsigned short structs[] = {1000, kAnswer10, 1002, kAnswer100};
-        RegisterStruct(structs, 4);
-        RegisterStructField(kAnswer10, ids.data(), 10);
-        RegisterStructField(kAnswer100, ids.data(), 100);
+        for (unsigned short i = 0; i < 100; ++i)
+            fields.push_back(FieldRecord(static_cast<unsigned short>(i + 1)));
+        RegisterLegacyDict(*this, {fields,
+                                   {{1000, {}},
+                                    {kAnswer10, RefsToFields(fields, 10)},
+                                    {1002, {}},
+                                    {kAnswer100, RefsToFields(fields)}}});
     }
 };
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "DictBuilder.h"
 #include "FieldRecord.h"
 #include "FuzzSupport.h"
 #include "IXCommon.h"
@@ -43,27 +44,23 @@ enum : unsigned short {
 class FuzzDict : public CIXDict {
 public:
     explicit FuzzDict(unsigned char which) {
-        const tagFIELDINFO fields[] = {FieldRecord::Numbered(kCode).Width(8),
-                                       FieldRecord::Numbered(kName).Width(8),
-                                       FieldRecord::Numbered(kSecret).Width(8),
-                                       FieldRecord::Numbered(kCacheField).Width(8).Cache(1),
-                                       FieldRecord::Numbered(kLocal).Width(8).Struct(4200),
-                                       FieldRecord::Numbered(kNestedStruct).Width(8),
-                                       FieldRecord::Numbered(kNestedFields).Width(8),
-                                       FieldRecord::Numbered(kNestedText).Width(8)};
-        FUZZ_CHECK(RegisterFieldInfos(fields, sizeof fields / sizeof fields[0], 0) == 1);
-        tagFIELDREF request[] = {{0, kCode, 0},
-                                 {0, kName, 0},
-                                 {0, kSecret, 0},
-                                 {0, kCacheField, 0},
-                                 {4200, kLocal, 900}};
-        tagFIELDREF answer[] = {{0, kCode, 0},       {0, kName, 0},         {0, kSecret, 0},
-                                {0, kCacheField, 0}, {0, kNestedStruct, 0}, {0, kNestedFields, 0},
-                                {0, kNestedText, 0}};
-        FUZZ_CHECK(RegisterStructAndFields(4200, request, 5, 0) == 1);
-        FUZZ_CHECK(RegisterStructAndFields(4201, answer, 7, 0) == 1);
-        FUZZ_CHECK(RegisterStructAndFields(4202, request, 4, 0) == 1);
-        FUZZ_CHECK(RegisterStructAndFields(4203, answer, 4, 0) == 1);
+        // 4202 and 4203 take the first four references of 4200 and 4201.
+        const std::vector<tagFIELDREF> shared = GlobalRefs({kCode, kName, kSecret, kCacheField});
+        std::vector<tagFIELDREF> request = shared;
+        request.push_back({4200, kLocal, 900});
+        std::vector<tagFIELDREF> answer = shared;
+        for (const tagFIELDREF& ref : GlobalRefs({kNestedStruct, kNestedFields, kNestedText}))
+            answer.push_back(ref);
+        const DictTable table = {{FieldRecord::Numbered(kCode).Width(8),
+                                  FieldRecord::Numbered(kName).Width(8),
+                                  FieldRecord::Numbered(kSecret).Width(8),
+                                  FieldRecord::Numbered(kCacheField).Width(8).Cache(1),
+                                  FieldRecord::Numbered(kLocal).Width(8).Struct(4200),
+                                  FieldRecord::Numbered(kNestedStruct).Width(8),
+                                  FieldRecord::Numbered(kNestedFields).Width(8),
+                                  FieldRecord::Numbered(kNestedText).Width(8)},
+                                 {{4200, request}, {4201, answer}, {4202, shared}, {4203, shared}}};
+        FUZZ_CHECK(RegisterIXDict(*this, table) == 1);
         if (which == 2) SetCodePage(950, 936);
         if (which == 3) {
             // What a loaded mapper holds: 4201 shown as name, code, then the rest with a new

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "DictBuilder.h"
 #include "FieldRecord.h"
 #include "FuzzSupport.h"
 #include "KzCache.h"
@@ -43,30 +44,19 @@ const unsigned short kReadStructs[4] = {201, 200, 99, 301};
 // or with a field mapper, enabled (2) or not (3). Built per run rather than once: record
 // pointers in the packed structure records are invisible to the leak checker's scan.
 void BuildDictionary(CKzDict2& d, unsigned char which) {
-    const tagFIELDINFO fields[] = {
-        FieldRecord::Numbered(kCode),
-        FieldRecord::Numbered(kAmount),
-        FieldRecord::Numbered(kSecret),
-        FieldRecord::Numbered(kCacheA).Cache(1),
-        FieldRecord::Numbered(kCacheB).Cache(1),
-        FieldRecord::Numbered(kFlag),
-        FieldRecord::Numbered(kNestedStruct),
-        FieldRecord::Numbered(kNestedFields),
-        FieldRecord::Numbered(kNestedText)};
-    FUZZ_CHECK(d.RegisterFieldInfo(fields, sizeof fields / sizeof fields[0]) == 1);
-    const unsigned short structs[] = {99, 200, 201, 300, 301};
-    FUZZ_CHECK(d.RegisterStruct(structs, 5) == 1);
-    const unsigned short s99[] = {kCode, kCacheA};
-    const unsigned short s200[] = {kCode, kAmount, kCacheA};
-    const unsigned short s201[] = {kCode,   kAmount,       kSecret,       kCacheA,
-                                   kCacheB, kNestedStruct, kNestedFields, kNestedText};
-    const unsigned short s300[] = {kCode, kFlag};
-    const unsigned short s301[] = {kCode, kAmount, kSecret, kFlag};
-    FUZZ_CHECK(d.RegisterStructField(99, s99, 2) == 1);
-    FUZZ_CHECK(d.RegisterStructField(200, s200, 3) == 1);
-    FUZZ_CHECK(d.RegisterStructField(201, s201, 8) == 1);
-    FUZZ_CHECK(d.RegisterStructField(300, s300, 2) == 1);
-    FUZZ_CHECK(d.RegisterStructField(301, s301, 4) == 1);
+    const DictTable table = {
+        {FieldRecord::Numbered(kCode), FieldRecord::Numbered(kAmount),
+         FieldRecord::Numbered(kSecret), FieldRecord::Numbered(kCacheA).Cache(1),
+         FieldRecord::Numbered(kCacheB).Cache(1), FieldRecord::Numbered(kFlag),
+         FieldRecord::Numbered(kNestedStruct), FieldRecord::Numbered(kNestedFields),
+         FieldRecord::Numbered(kNestedText)},
+        {{99, GlobalRefs({kCode, kCacheA})},
+         {200, GlobalRefs({kCode, kAmount, kCacheA})},
+         {201, GlobalRefs({kCode, kAmount, kSecret, kCacheA, kCacheB, kNestedStruct,
+                           kNestedFields, kNestedText})},
+         {300, GlobalRefs({kCode, kFlag})},
+         {301, GlobalRefs({kCode, kAmount, kSecret, kFlag})}}};
+    FUZZ_CHECK(RegisterLegacyDict(d, table) == 1);
     if (which == 1) d.SetCodePage(950, 936);
     if (which < 2) return;
     static const std::string path = [] {

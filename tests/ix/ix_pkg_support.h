@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DictBuilder.h"
 #include "ix_test_support.h"
 #include "ROVodiVur.h"
 
@@ -36,15 +37,13 @@ public:
 // and 102 ("Name", type 0, align 0, width 8); structures 4200 and 4201 with both, and 4202
 // and 4203 with 101, 102 and 103 (103 a cache field).
 inline void FillExampleDict(CIXDict& dict) {
-    const tagFIELDINFO fields[] = {FieldRecord(101).Desc("Code").Type(1).Width(6), FieldRecord(102).Desc("Name").Width(8),
-                                   FieldRecord(103).Desc("Acct").Width(10).Cache(1)};
-    dict.RegisterFieldInfos(fields, 3, 0);
-    tagFIELDREF two[] = {{0, 101, 0}, {0, 102, 0}};
-    dict.RegisterStructAndFields(4200, two, 2, 0);
-    dict.RegisterStructAndFields(4201, two, 2, 0);
-    tagFIELDREF three[] = {{0, 101, 0}, {0, 102, 0}, {0, 103, 0}};
-    dict.RegisterStructAndFields(4202, three, 3, 0);
-    dict.RegisterStructAndFields(4203, three, 3, 0);
+    const std::vector<tagFIELDREF> two = GlobalRefs({101, 102});
+    const std::vector<tagFIELDREF> three = GlobalRefs({101, 102, 103});
+    const DictTable table = {{FieldRecord(101).Desc("Code").Type(1).Width(6),
+                              FieldRecord(102).Desc("Name").Width(8),
+                              FieldRecord(103).Desc("Acct").Width(10).Cache(1)},
+                             {{4200, two}, {4201, two}, {4202, three}, {4203, three}}};
+    RegisterIXDict(dict, table);
 }
 
 // Opens the protected operations of the package to the tests.

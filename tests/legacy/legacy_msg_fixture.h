@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DictBuilder.h"
 #include "FieldRecord.h"
 #include "KzCache.h"
 #include "KzDict.h"
@@ -25,33 +26,30 @@ namespace legacy_msg_test {
 class LegacyDict : public CKzDict2 {
 public:
     LegacyDict() {
-        const tagFIELDINFO fields[] = {FieldRecord(120).Desc("code"),
-                                       FieldRecord(130).Desc("amount"),
-                                       FieldRecord(1).Desc("one"),
-                                       FieldRecord(2).Desc("two"),
-                                       FieldRecord(5).Desc("five").Cache(1),
-                                       FieldRecord(7).Desc("seven").Cache(1),
-                                       FieldRecord(9).Desc("nine").Cache(1),
-                                       FieldRecord(1240).Desc("nested id"),
-                                       FieldRecord(1241).Desc("nested list"),
-                                       FieldRecord(1242).Desc("nested text")};
-        EXPECT_EQ(RegisterFieldInfo(fields, sizeof fields / sizeof fields[0]), 1);
-        const unsigned short structs[] = {98, 99, 200, 201, 300, 301, 500, 501, 600, 601};
-        EXPECT_EQ(RegisterStruct(structs, sizeof structs / sizeof structs[0]), 1);
-        const unsigned short pair[] = {120, 130};
-        const unsigned short req[] = {120, 7, 130};
-        const unsigned short ans[] = {120, 7, 5, 9};
-        const unsigned short nested[] = {1, 2};
-        const unsigned short outer[] = {120, 1240, 1241, 1242};
-        EXPECT_EQ(RegisterStructField(99, pair, 2), 1);
-        EXPECT_EQ(RegisterStructField(200, pair, 2), 1);
-        EXPECT_EQ(RegisterStructField(201, pair, 2), 1);
-        EXPECT_EQ(RegisterStructField(300, req, 3), 1);
-        EXPECT_EQ(RegisterStructField(301, ans, 4), 1);
-        EXPECT_EQ(RegisterStructField(500, nested, 2), 1);
-        EXPECT_EQ(RegisterStructField(501, nested, 2), 1);
-        EXPECT_EQ(RegisterStructField(600, outer, 4), 1);
-        EXPECT_EQ(RegisterStructField(601, outer, 4), 1);
+        const std::vector<tagFIELDREF> pair = GlobalRefs({120, 130});
+        const std::vector<tagFIELDREF> nested = GlobalRefs({1, 2});
+        const std::vector<tagFIELDREF> outer = GlobalRefs({120, 1240, 1241, 1242});
+        const DictTable table = {{FieldRecord(120).Desc("code"),
+                                  FieldRecord(130).Desc("amount"),
+                                  FieldRecord(1).Desc("one"),
+                                  FieldRecord(2).Desc("two"),
+                                  FieldRecord(5).Desc("five").Cache(1),
+                                  FieldRecord(7).Desc("seven").Cache(1),
+                                  FieldRecord(9).Desc("nine").Cache(1),
+                                  FieldRecord(1240).Desc("nested id"),
+                                  FieldRecord(1241).Desc("nested list"),
+                                  FieldRecord(1242).Desc("nested text")},
+                                 {{98, {}},
+                                  {99, pair},
+                                  {200, pair},
+                                  {201, pair},
+                                  {300, GlobalRefs({120, 7, 130})},
+                                  {301, GlobalRefs({120, 7, 5, 9})},
+                                  {500, nested},
+                                  {501, nested},
+                                  {600, outer},
+                                  {601, outer}}};
+        EXPECT_EQ(RegisterLegacyDict(*this, table), 1);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "DictBuilder.h"
 #include "FieldRecord.h"
 #include "ROVodiVur.h"
 #include "codecs/BlowFish.h"
@@ -34,26 +35,20 @@ constexpr unsigned short kBinaryLen = 3;
 class LegacyDict : public CKzDict2 {
 public:
     LegacyDict() {
-        const tagFIELDINFO fields[] = {FieldRecord(120).Desc("code").Width(8),
-                                       FieldRecord(130).Desc("amount").Width(8)};
-        EXPECT_EQ(RegisterFieldInfo(fields, 2), 1);
-        const unsigned short structs[] = {200, 201};
-        EXPECT_EQ(RegisterStruct(structs, 2), 1);
-        const unsigned short pair[] = {120, 130};
-        EXPECT_EQ(RegisterStructField(200, pair, 2), 1);
-        EXPECT_EQ(RegisterStructField(201, pair, 2), 1);
+        const DictTable table = {
+            {FieldRecord(120).Desc("code").Width(8), FieldRecord(130).Desc("amount").Width(8)},
+            {{200, GlobalRefs({120, 130})}, {201, GlobalRefs({120, 130})}}};
+        EXPECT_EQ(RegisterLegacyDict(*this, table), 1);
     }
 };
 
 class IXTestDict : public CIXDict {
 public:
     IXTestDict() {
-        const tagFIELDINFO fields[] = {FieldRecord(101).Desc("Code").Width(8),
-                                       FieldRecord(102).Desc("Name").Width(8)};
-        RegisterFieldInfos(fields, 2, 0);
-        tagFIELDREF two[] = {{0, 101, 0}, {0, 102, 0}};
-        RegisterStructAndFields(4200, two, 2, 0);
-        RegisterStructAndFields(4201, two, 2, 0);
+        const DictTable table = {
+            {FieldRecord(101).Desc("Code").Width(8), FieldRecord(102).Desc("Name").Width(8)},
+            {{4200, GlobalRefs({101, 102})}, {4201, GlobalRefs({101, 102})}}};
+        RegisterIXDict(*this, table);
     }
 };
 
