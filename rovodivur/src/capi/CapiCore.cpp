@@ -21,6 +21,16 @@ int CapiFail(CapiError& error, int nStatus, const char* pszFunc, const char* psz
     return nStatus;
 }
 
+int CapiFail(const CapiHandle& h, int nStatus, const char* pszFunc, const char* pszWhat,
+             std::int64_t nOffset) {
+    return CapiFail(h.m_error, nStatus, pszFunc, pszWhat, nOffset);
+}
+
+int CapiFailMessage(const CapiHandle& h, int nStatus, const char* pszFunc, const char* pszWhat,
+                    unsigned long dwFatal, unsigned long dwCommon) {
+    return CapiFailMessage(h.m_error, nStatus, pszFunc, pszWhat, dwFatal, dwCommon);
+}
+
 namespace {
 
 const char* FatalName(unsigned long dwCode) {

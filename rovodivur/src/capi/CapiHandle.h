@@ -44,9 +44,14 @@ struct CapiHandle {
     CapiHandle& operator=(const CapiHandle&) = delete;
 
     std::uint32_t m_uKind;
+    // Beside the tag, so that a call's checks of kind and state are one compare of the two
+    // (CapiTagAt): for a message or package, how it is bound (CapiBoundState); 0 for others.
+    std::uint32_t m_uState = 0;
     // Written by calls on a const handle too: the error is not part of the object's value.
     mutable CapiError m_error;
 };
+static_assert(offsetof(CapiHandle, m_uState) == sizeof(std::uint32_t),
+              "the state word follows the kind tag");
 
 // The calling thread's record of handle-less failures.
 CapiError& CapiThreadError();
@@ -58,6 +63,14 @@ ROVODIVUR_COLD int CapiFail(CapiError& error, int nStatus, const char* pszFunc,
                             const char* pszWhat, std::int64_t nOffset = -1);
 // The same, describing the fatal and common codes of a message object.
 ROVODIVUR_COLD int CapiFailMessage(CapiError& error, int nStatus, const char* pszFunc,
+                                   const char* pszWhat, unsigned long dwFatal,
+                                   unsigned long dwCommon);
+// The same on the error of handle h: a hot call then keeps only the handle at hand for its
+// failures, not a second pointer to its error beside it (a register the inlined class code is
+// better given).
+ROVODIVUR_COLD int CapiFail(const CapiHandle& h, int nStatus, const char* pszFunc,
+                            const char* pszWhat, std::int64_t nOffset = -1);
+ROVODIVUR_COLD int CapiFailMessage(const CapiHandle& h, int nStatus, const char* pszFunc,
                                    const char* pszWhat, unsigned long dwFatal,
                                    unsigned long dwCommon);
 
@@ -72,6 +85,16 @@ inline std::uint32_t CapiKindAt(const void* p) {
     std::uint32_t k;
     std::memcpy(&k, p, sizeof k);
     return k;
+}
+
+// The kind tag and the state word of a handle as one word (every handle starts with both).
+constexpr std::uint64_t CapiTag(std::uint32_t uKind, std::uint32_t uState) {
+    return static_cast<std::uint64_t>(uKind) | (static_cast<std::uint64_t>(uState) << 32);
+}
+inline std::uint64_t CapiTagAt(const void* p) {
+    std::uint32_t w[2];
+    std::memcpy(w, p, sizeof w);
+    return CapiTag(w[0], w[1]);
 }
 
 // OK, or the refusal of a null or foreign handle recorded for the thread.
@@ -110,6 +133,17 @@ int CapiGuard(CapiError& error, const char* pszFunc, F&& f) noexcept {
         return f();
     } catch (...) {
         return CapiFail(error, ROVODIVUR_E_NO_MEMORY, pszFunc, "exception (out of memory)");
+    }
+}
+
+// The same for a call on handle h, which records the failure (only the handle at hand, as
+// for CapiFail on a handle).
+template <class F>
+int CapiGuard(const CapiHandle& h, const char* pszFunc, F&& f) noexcept {
+    try {
+        return f();
+    } catch (...) {
+        return CapiFail(h, ROVODIVUR_E_NO_MEMORY, pszFunc, "exception (out of memory)");
     }
 }
 

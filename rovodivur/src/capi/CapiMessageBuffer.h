@@ -12,6 +12,7 @@
 #define ROVODIVUR_CAPI_CAPIMESSAGEBUFFER_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "util/Alloc.h"
@@ -24,6 +25,16 @@ enum class CapiBinding {
     kOwned,    // received bytes copied into the owned storage
     kGrowing,  // a text written into the owned storage, which grows
     kNested,   // a nested message's copy, allocated by the class
+};
+
+// The state word of a message or package handle (CapiHandle::m_uState), kept by
+// CapiSetBinding: whether it is bound, and whether a write must first make room. The calls
+// made per value compare it together with the kind tag, and only another state takes the
+// exact checks.
+enum CapiBoundState : std::uint32_t {
+    kCapiUnbound = 0,
+    kCapiBound = 1,         // a fixed buffer: the caller's, received bytes, a nested copy
+    kCapiBoundGrowing = 2,  // the growing owned storage
 };
 
 // The first size of a growing buffer when the caller names none.
@@ -93,6 +104,15 @@ private:
     // Allocated by the first read that needs it, on a const handle too.
     mutable unsigned char* m_pScratch = nullptr;
 };
+
+// Binds handle h (a message or package) as binding says, its state word with it.
+template <class H>
+void CapiSetBinding(H& h, CapiBinding binding) {
+    h.buffer.SetBinding(binding);
+    h.m_uState = binding == CapiBinding::kNone      ? kCapiUnbound
+                 : binding == CapiBinding::kGrowing ? kCapiBoundGrowing
+                                                    : kCapiBound;
+}
 
 }  // namespace rovodivur
 

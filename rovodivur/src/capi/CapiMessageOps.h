@@ -20,21 +20,38 @@
 
 namespace rovodivur {
 
-// The handle is a message or package of kind H::kKind bound to a buffer.
+// Whether h is a handle (not null) of kind H::kKind in bound state uState: kind and state
+// in one compare.
+template <class H>
+bool CapiIsBound(const H* h, std::uint32_t uState) {
+    return h && CapiTagAt(h) == CapiTag(std::remove_const_t<H>::kKind, uState);
+}
+
+// The handle is a message or package of kind H::kKind bound to a buffer. A fixed buffer is
+// the common case and takes the one compare; any other tag and state the exact checks, which
+// tell what is wrong.
 template <class H>
 int CapiCheckBound(const H* h, const char* pszFunc) {
+    if (CapiIsBound(h, kCapiBound)) return ROVODIVUR_OK;
     const int s = CapiCheck(h, std::remove_const_t<H>::kKind, pszFunc);
     if (s != ROVODIVUR_OK) return s;
     if (h->buffer.Binding() == CapiBinding::kNone)
-        return CapiFail(h->m_error, ROVODIVUR_E_STATE, pszFunc, "no buffer bound");
+        return CapiFail(*h, ROVODIVUR_E_STATE, pszFunc, "no buffer bound");
     return ROVODIVUR_OK;
 }
+
+// What a class call's success says. Most calls need the fatal code read even then (a return
+// line written as the error answer succeeds with one recorded). An append of a value or of a
+// line end is final: it fails whenever a fatal error is recorded (checked first) and records
+// one only by failing.
+enum class CapiSuccess { kCheckFatal, kFinal };
 
 // The status of a class call that returned bOK: a recorded fatal error makes it
 // ROVODIVUR_E_FATAL (also when the call wrote the error answer), a refusal without one
 // ROVODIVUR_E_FAILED.
-template <class Obj>
+template <CapiSuccess kSuccess = CapiSuccess::kCheckFatal, class Obj>
 int CapiResult(CapiError& error, const char* pszFunc, const Obj& obj, bool bOK) {
+    if (kSuccess == CapiSuccess::kFinal && bOK) return ROVODIVUR_OK;
     const unsigned long dwFatal = obj.FatalError();
     if (bOK && !dwFatal) return ROVODIVUR_OK;
     if (dwFatal)
@@ -59,18 +76,22 @@ inline CapiArg CapiFirst(std::initializer_list<CapiArg> args) {
 }
 
 // A write: arg the checked arguments, room() the most it adds (asked only when the buffer
-// grows), write(obj) whether the class succeeded.
-template <class H, class Room, class Write>
+// grows), write(obj) whether the class succeeded, what its success says kSuccess.
+template <CapiSuccess kSuccess = CapiSuccess::kCheckFatal, class H, class Room, class Write>
 int CapiWrite(H* h, const char* pszFunc, CapiArg arg, Room room, Write write) {
-    const int s = CapiCheckBound(h, pszFunc);
-    if (s != ROVODIVUR_OK) return s;
+    // A fixed buffer (one compare) needs no room made.
+    const bool bFixed = CapiIsBound(h, kCapiBound);
+    if (!bFixed) {
+        const int s = CapiCheckBound(h, pszFunc);
+        if (s != ROVODIVUR_OK) return s;
+    }
     if (arg.nStatus != ROVODIVUR_OK) return CapiFail(h->m_error, arg.nStatus, pszFunc, arg.pszWhat);
-    return CapiGuard(h->m_error, pszFunc, [&] {
+    return CapiGuard(*h, pszFunc, [&] {
         auto& obj = h->Object();
-        if (h->buffer.Binding() == CapiBinding::kGrowing &&
+        if (!bFixed && h->buffer.Binding() == CapiBinding::kGrowing &&
             !h->buffer.EnsureRoom(obj, obj.GetUsedBufferLen(), room()))
             return CapiFail(h->m_error, ROVODIVUR_E_NO_MEMORY, pszFunc, "the buffer cannot grow");
-        return CapiResult(h->m_error, pszFunc, obj, write(obj) != 0);
+        return CapiResult<kSuccess>(h->m_error, pszFunc, obj, write(obj) != 0);
     });
 }
 
@@ -83,7 +104,7 @@ int CapiBindWrite(H* h, const char* pszFunc, void* pBuf, std::size_t nSize, Crea
     if ((pBuf && !CapiRegionOK(pBuf, nSize)) || !CapiFitsULong(nSize) ||
         (!pBuf && nSize > kCapiMaxBufferSize))
         return CapiFail(h->m_error, ROVODIVUR_E_ARGUMENT, pszFunc, "buffer size out of range");
-    return CapiGuard(h->m_error, pszFunc, [&] {
+    return CapiGuard(*h, pszFunc, [&] {
         h->Unbind();
         unsigned char* p = static_cast<unsigned char*>(pBuf);
         std::size_t n = nSize;
@@ -100,7 +121,7 @@ int CapiBindWrite(H* h, const char* pszFunc, void* pBuf, std::size_t nSize, Crea
             return CapiFailMessage(h->m_error, ROVODIVUR_E_FAILED, pszFunc,
                                    "refused (structure unknown, or no usable buffer)",
                                    obj.FatalError(), obj.CommonError());
-        h->buffer.SetBinding(binding);
+        CapiSetBinding(*h, binding);
         return ROVODIVUR_OK;
     });
 }
@@ -115,7 +136,7 @@ int CapiBindRead(H* h, const char* pszFunc, const void* pBytes, std::size_t nLen
     if (!pBytes) return CapiFail(h->m_error, ROVODIVUR_E_NULL, pszFunc, "null bytes");
     if (!CapiRegionOK(pBytes, nLen) || !CapiFitsULong(nLen) || nLen > kCapiMaxBufferSize)
         return CapiFail(h->m_error, ROVODIVUR_E_ARGUMENT, pszFunc, "length out of range");
-    return CapiGuard(h->m_error, pszFunc, [&] {
+    return CapiGuard(*h, pszFunc, [&] {
         h->Unbind();
         unsigned char* p = static_cast<unsigned char*>(const_cast<void*>(pBytes));
         CapiBinding binding = CapiBinding::kCaller;
@@ -130,7 +151,7 @@ int CapiBindRead(H* h, const char* pszFunc, const void* pBytes, std::size_t nLen
             return CapiFailMessage(h->m_error, ROVODIVUR_E_FORMAT, pszFunc,
                                    "received bytes refused (malformed, or structure unknown)",
                                    obj.FatalError(), obj.CommonError());
-        h->buffer.SetBinding(binding);
+        CapiSetBinding(*h, binding);
         return ROVODIVUR_OK;
     });
 }
@@ -151,12 +172,12 @@ template <class H, class F>
 int CapiQuery(H* h, const char* pszFunc, F f) {
     const int s = CapiCheckBound(h, pszFunc);
     if (s != ROVODIVUR_OK) return s;
-    return CapiGuard(h->m_error, pszFunc, [&] { return f(h->Object()); });
+    return CapiGuard(*h, pszFunc, [&] { return f(h->Object()); });
 }
 
 template <class H>
 int CapiNotFound(const H* h, const char* pszFunc) {
-    return CapiFailMessage(h->m_error, ROVODIVUR_E_NOT_FOUND, pszFunc, "no such value", 0,
+    return CapiFailMessage(*h, ROVODIVUR_E_NOT_FOUND, pszFunc, "no such value", 0,
                            h->Object().CommonError());
 }
 
@@ -173,10 +194,10 @@ int CapiGetText(H* h, const char* pszFunc, CapiArg arg, char* pszBuf, std::size_
                 std::size_t* pnNeeded, Read read) {
     int s = CapiCheckBound(h, pszFunc);
     if (s != ROVODIVUR_OK) return s;
-    if (arg.nStatus != ROVODIVUR_OK) return CapiFail(h->m_error, arg.nStatus, pszFunc, arg.pszWhat);
-    s = CapiCheckOutput(h->m_error, pszFunc, pszBuf, nSize);
+    if (arg.nStatus != ROVODIVUR_OK) return CapiFail(*h, arg.nStatus, pszFunc, arg.pszWhat);
+    s = CapiCheckOutput(*h, pszFunc, pszBuf, nSize);
     if (s != ROVODIVUR_OK) return s;
-    return CapiGuard(h->m_error, pszFunc, [&] {
+    return CapiGuard(*h, pszFunc, [&] {
         const unsigned short n = CapiClampValueSize(nSize);
         if (n >= 2) {
             pszBuf[n - 1] = kUnwritten;
@@ -190,12 +211,12 @@ int CapiGetText(H* h, const char* pszFunc, CapiArg arg, char* pszBuf, std::size_
             }
         }
         char* pArea = reinterpret_cast<char*>(h->buffer.Scratch());
-        if (!pArea) return CapiFail(h->m_error, ROVODIVUR_E_NO_MEMORY, pszFunc, "out of memory");
+        if (!pArea) return CapiFail(*h, ROVODIVUR_E_NO_MEMORY, pszFunc, "out of memory");
         if (!read(pArea, CapiMessageBuffer::kScratchSize)) {
             if (nSize) pszBuf[0] = '\0';
             return CapiNotFound(h, pszFunc);
         }
-        return CapiPutText(h->m_error, pszFunc, pArea, std::strlen(pArea), pszBuf, nSize,
+        return CapiPutText(*h, pszFunc, pArea, std::strlen(pArea), pszBuf, nSize,
                            pnNeeded);
     });
 }
@@ -209,7 +230,7 @@ int CapiGetBytes(H* h, const char* pszFunc, CapiArg arg, void* pOut, std::size_t
     if (arg.nStatus != ROVODIVUR_OK) return CapiFail(h->m_error, arg.nStatus, pszFunc, arg.pszWhat);
     s = CapiCheckOutput(h->m_error, pszFunc, pOut, nSize);
     if (s != ROVODIVUR_OK) return s;
-    return CapiGuard(h->m_error, pszFunc, [&] {
+    return CapiGuard(*h, pszFunc, [&] {
         const unsigned short n = CapiClampValueSize(nSize);
         unsigned short wLen = 0;
         if (n >= 1) {
@@ -232,7 +253,7 @@ int CapiGetValue(H* h, const char* pszFunc, T* pValue, Get get) {
     const int s = CapiCheckBound(h, pszFunc);
     if (s != ROVODIVUR_OK) return s;
     if (!pValue) return CapiFail(h->m_error, ROVODIVUR_E_NULL, pszFunc, "null output");
-    return CapiGuard(h->m_error, pszFunc, [&] {
+    return CapiGuard(*h, pszFunc, [&] {
         *pValue = static_cast<T>(get(h->Object()));
         return ROVODIVUR_OK;
     });
@@ -276,11 +297,11 @@ inline unsigned char* CapiBytesArg(const void* p) {
 }
 
 // A text value written by call(obj, bSecret, b4X), which picks the class's writer.
-template <class H, class Call>
+template <CapiSuccess kSuccess = CapiSuccess::kCheckFatal, class H, class Call>
 int CapiWriteText(H* h, const char* pszFunc, const char* pszValue, unsigned int uFlags, Call call) {
     const int bSecret = (uFlags & ROVODIVUR_VALUE_SECRET) ? 1 : 0;
     const bool b4X = (uFlags & ROVODIVUR_VALUE_4X) != 0;
-    return CapiWrite(
+    return CapiWrite<kSuccess>(
         h, pszFunc, CapiTextArg(pszValue, uFlags),
         [&] {
             return CapiValueRoom(std::strlen(pszValue)) + CapiLineRoom(CapiFieldCount(h->Object()));

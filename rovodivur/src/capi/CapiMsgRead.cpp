@@ -182,7 +182,7 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurMsgReadNested(const ROVodiVurMsg* hMsg
         if (!hMsg->msg.GetItemZuVezaonValue(&hInner->msg))
             return CapiFail(hMsg->m_error, ROVODIVUR_E_NOT_FOUND, pszFunc,
                             "no nested message the inner dictionary accepts");
-        hInner->buffer.SetBinding(CapiBinding::kNested);
+        CapiSetBinding(*hInner, CapiBinding::kNested);
         return ROVODIVUR_OK;
     });
 }

@@ -78,7 +78,7 @@ struct ROVodiVurMsg : rovodivur::CapiHandle {
     // Gives back a nested message's copy that the class allocated.
     void Unbind() {
         if (buffer.Binding() == rovodivur::CapiBinding::kNested) msg.FreeZuVezaonValue(&msg);
-        buffer.SetBinding(rovodivur::CapiBinding::kNone);
+        rovodivur::CapiSetBinding(*this, rovodivur::CapiBinding::kNone);
     }
     rovodivur::CapiZuVezaon& Object() { return msg; }
     const rovodivur::CapiZuVezaon& Object() const { return msg; }
@@ -92,7 +92,7 @@ struct ROVodiVurPkg : rovodivur::CapiHandle {
     ~ROVodiVurPkg() { Unbind(); }
     void Unbind() {
         if (buffer.Binding() == rovodivur::CapiBinding::kNested) CIXCommon::FreeIXCommonValue(&pkg);
-        buffer.SetBinding(rovodivur::CapiBinding::kNone);
+        rovodivur::CapiSetBinding(*this, rovodivur::CapiBinding::kNone);
     }
     rovodivur::CapiIXCommon& Object() { return pkg; }
     const rovodivur::CapiIXCommon& Object() const { return pkg; }

@@ -13,16 +13,17 @@
 namespace rovodivur {
 
 // Whether a caller's output buffer can be written: OK, or E_ARGUMENT recorded for a null
-// buffer with a size, or a region that wraps.
-inline int CapiCheckOutput(CapiError& error, const char* pszFunc, const void* pBuf,
-                           std::size_t nSize) {
+// buffer with a size, or a region that wraps. (Recorded on a CapiError or on a handle's.)
+template <class Error>
+int CapiCheckOutput(Error& error, const char* pszFunc, const void* pBuf, std::size_t nSize) {
     if (!CapiRegionOK(pBuf, nSize))
         return CapiFail(error, ROVODIVUR_E_ARGUMENT, pszFunc, "null buffer with a size, or a size that wraps");
     return ROVODIVUR_OK;
 }
 
 // Copies the nLen bytes of text pSrc and a NUL into pszBuf, or reports the size needed.
-inline int CapiPutText(CapiError& error, const char* pszFunc, const char* pSrc, std::size_t nLen,
+template <class Error>
+int CapiPutText(Error& error, const char* pszFunc, const char* pSrc, std::size_t nLen,
                        char* pszBuf, std::size_t nSize, std::size_t* pnNeeded) {
     CapiSetSize(pnNeeded, nLen + 1);
     const int s = CapiCheckOutput(error, pszFunc, pszBuf, nSize);

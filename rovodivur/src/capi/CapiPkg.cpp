@@ -259,9 +259,10 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgFieldInfoAt(const ROVodiVurPkg* hPk
 
 ROVODIVUR_API ROVODIVUR_CAPI_HOT int ROVODIVUR_CALL ROVodiVurPkgAddText(ROVodiVurPkg* hPkg, const char* pszValue,
                                                      unsigned int uFlags) {
-    return CapiWriteText(hPkg, __func__, pszValue, uFlags, [&](CIXCommon& pkg, int bSecret, bool b4X) {
-        return b4X ? pkg.AddItemValue4X(pszValue, 1) : pkg.AddItemValue(pszValue, bSecret);
-    });
+    return CapiWriteText<CapiSuccess::kFinal>(
+        hPkg, __func__, pszValue, uFlags, [&](CIXCommon& pkg, int bSecret, bool b4X) {
+            return b4X ? pkg.AddItemValue4X(pszValue, 1) : pkg.AddItemValue(pszValue, bSecret);
+        });
 }
 
 ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgAddBinary(ROVodiVurPkg* hPkg, const void* pData,
@@ -376,7 +377,7 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgSetNestedByKey(ROVodiVurPkg* hPkg,
 
 ROVODIVUR_API ROVODIVUR_CAPI_HOT int ROVODIVUR_CALL ROVodiVurPkgEndLine(ROVodiVurPkg* hPkg) {
     const char* const pszFunc = __func__;
-    return CapiWrite(
+    return CapiWrite<CapiSuccess::kFinal>(
         hPkg, pszFunc, CapiArg{}, [&] { return CapiLineRoom(CapiFieldCount(hPkg->pkg)); },
         [&](CIXCommon& pkg) { return pkg.AddEOL(); });
 }

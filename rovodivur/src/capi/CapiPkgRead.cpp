@@ -89,7 +89,7 @@ int ReadNested(ROVodiVurPkg* h, const char* pszFunc, Address a, unsigned short w
             return CapiFailMessage(h->m_error, ROVODIVUR_E_NOT_FOUND, pszFunc,
                                    "no nested package that reads as the structure", 0,
                                    pkg.GetCommonError());
-        hInner->buffer.SetBinding(CapiBinding::kNested);
+        CapiSetBinding(*hInner, CapiBinding::kNested);
         return ROVODIVUR_OK;
     });
 }
