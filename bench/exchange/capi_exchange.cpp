@@ -1,8 +1,9 @@
 // The answer exchange of 10,000 records through the C interface (ROVodiVurC.h) beside the
-// same exchange through the C++ classes it calls, in one binary: the same dictionary, the same
-// calls in the same order (write into the caller's buffer, values added in order, lines ended,
-// the return line or summary; read in place, every value into the caller's buffers, line after
-// line). The ratio of the two is what the C interface costs.
+// same exchange through the C++ classes it calls, in one binary linked with the shared library,
+// as a terminal links ROVodiVur.dll: the same dictionary, the same calls in the same order
+// (write into the caller's buffer, values added in order, lines ended, the return line or
+// summary; read in place, every value into the caller's buffers, line after line). The ratio
+// of the two is what the C interface costs its callers.
 #include <vector>
 
 #include "IXCommon.h"

@@ -30,5 +30,6 @@ void CaseIXExchangeVersion2(void);
 void CaseIXValuesAndNesting(void);
 void CaseIXWriteErrors(void);
 void CaseHostileReceivedBytes(void);
+void CaseTextBufferSizes(void);
 
 #endif

@@ -22,6 +22,7 @@ static const CapiCase kCases[] = {
     {"ix_values_and_nesting", CaseIXValuesAndNesting},
     {"ix_write_errors", CaseIXWriteErrors},
     {"hostile_received_bytes", CaseHostileReceivedBytes},
+    {"text_buffer_sizes", CaseTextBufferSizes},
     {NULL, NULL},
 };
 

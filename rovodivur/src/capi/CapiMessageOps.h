@@ -332,10 +332,12 @@ int CapiWriteNumber(H* h, const char* pszFunc, CapiArg arg, Call call) {
         [&] { return CapiValueRoom(24) + CapiLineRoom(CapiFieldCount(h->Object())); }, call);
 }
 
-// A text value read by call(obj, area, size, bSecret, b4X), which picks the class's reader.
+// A text value read by call(obj, area, size, bSecret, b4X), which picks the class's reader,
+// with every argument checked and any size of caller buffer.
 template <class H, class Call>
-int CapiReadText(H* h, const char* pszFunc, unsigned int uFlags, char* pszBuf, std::size_t nSize,
-                 std::size_t* pnNeeded, Call call) {
+ROVODIVUR_NOINLINE int CapiReadTextChecked(H* h, const char* pszFunc, unsigned int uFlags,
+                                           char* pszBuf, std::size_t nSize,
+                                           std::size_t* pnNeeded, Call call) {
     CapiSetSize(pnNeeded, 0);
     const int bSecret = (uFlags & ROVODIVUR_VALUE_SECRET) ? 1 : 0;
     const bool b4X = (uFlags & ROVODIVUR_VALUE_4X) != 0;
@@ -344,6 +346,30 @@ int CapiReadText(H* h, const char* pszFunc, unsigned int uFlags, char* pszBuf, s
     return CapiGetText(h, pszFunc, arg, pszBuf, nSize, pnNeeded, [&](char* p, unsigned short n) {
         return call(h->Object(), p, n, bSecret, b4X) != nullptr;
     });
+}
+
+// The same, the common read first: a bound handle, no flags, a caller buffer that holds the
+// value. Its few checks are the whole cost of the call when a caller reads value after value;
+// anything else (a flag, a bad argument, a value that is absent or fills the buffer) takes the
+// checked path, which reads again and reports. (Each way out is its own call, so that the
+// common read needs no more saved than it uses.)
+template <class H, class Call>
+int CapiReadText(H* h, const char* pszFunc, unsigned int uFlags, char* pszBuf, std::size_t nSize,
+                 std::size_t* pnNeeded, Call call) {
+    if (!CapiIsBound(h, kCapiBound) || uFlags != 0 || !pszBuf || nSize < 2 ||
+        nSize >= kCapiMaxValue || !CapiRegionOK(pszBuf, nSize))
+        return CapiReadTextChecked(h, pszFunc, uFlags, pszBuf, nSize, pnNeeded, call);
+    char* const pLast = pszBuf + nSize - 1;
+    *pLast = kUnwritten;
+    const bool bRead = CapiGuard(*h, pszFunc, [&] {
+        return call(h->Object(), pszBuf, static_cast<unsigned short>(nSize), 0, false) &&
+                       *pLast == kUnwritten
+                   ? ROVODIVUR_OK
+                   : ROVODIVUR_E_FAILED;
+    }) == ROVODIVUR_OK;
+    if (!bRead) return CapiReadTextChecked(h, pszFunc, 0, pszBuf, nSize, pnNeeded, call);
+    if (pnNeeded) *pnNeeded = FreshTextLength(pszBuf, nSize) + 1;
+    return ROVODIVUR_OK;
 }
 
 // A binary value read by call(obj, area, size, &length, bDecrypt, bBase64).

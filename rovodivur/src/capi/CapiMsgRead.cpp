@@ -112,7 +112,7 @@ ROVODIVUR_API ROVODIVUR_CAPI_HOT int ROVODIVUR_CALL ROVodiVurMsgGetText(const RO
                                                      unsigned int uFlags, char* pszBuf,
                                                      size_t nSize, size_t* pnNeeded) {
     return CapiReadText(hMsg, __func__, uFlags, pszBuf, nSize, pnNeeded,
-                        [&](const CZuVezaon& msg, char* p, unsigned short n, int bSecret, bool b4X) {
+                        [=](const CZuVezaon& msg, char* p, unsigned short n, int bSecret, bool b4X) {
                             return b4X ? msg.GetItemValueFromID4X(wFieldID, p, n, 1)
                                        : msg.GetItemValueFromID(wFieldID, p, n, bSecret);
                         });
@@ -122,7 +122,7 @@ ROVODIVUR_API ROVODIVUR_CAPI_HOT int ROVODIVUR_CALL ROVodiVurMsgGetTextAt(const 
                                                        unsigned int uFlags, char* pszBuf,
                                                        size_t nSize, size_t* pnNeeded) {
     return CapiReadText(hMsg, __func__, uFlags, pszBuf, nSize, pnNeeded,
-                        [&](const CZuVezaon& msg, char* p, unsigned short n, int bSecret, bool b4X) {
+                        [=](const CZuVezaon& msg, char* p, unsigned short n, int bSecret, bool b4X) {
                             return b4X ? msg.GetItemValue4X(nIndex, p, n, 1)
                                        : msg.GetItemValue(nIndex, p, n, bSecret);
                         });

@@ -178,18 +178,21 @@ ROVODIVUR_API ROVODIVUR_CAPI_HOT int ROVODIVUR_CALL ROVodiVurPkgGetText(ROVodiVu
                                                      unsigned int uFlags, char* pszBuf,
                                                      size_t nSize, size_t* pnNeeded) {
     return CapiReadText(hPkg, __func__, uFlags, pszBuf, nSize, pnNeeded,
-                        [&](CIXCommon& pkg, char* p, unsigned short n, int bSecret, bool b4X) {
+                        [=](CIXCommon& pkg, char* p, unsigned short n, int bSecret, bool b4X) {
                             return b4X ? pkg.GetItemValueFromID4X(wFieldID, p, n, 1)
                                        : pkg.GetItemValueFromID(wFieldID, p, n, bSecret,
                                                                 kCurrentLine);
                         });
 }
 
-ROVODIVUR_API ROVODIVUR_CAPI_HOT int ROVODIVUR_CALL ROVodiVurPkgGetTextAt(ROVodiVurPkg* hPkg, uint16_t nIndex,
+// Unlike the other calls per value, not built with the class code inlined: the package's
+// reader by index is already compiled as one function, and inlining that into this one costs
+// more (a frame pointer, the handle spilled to the stack) than the call it saves.
+ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgGetTextAt(ROVodiVurPkg* hPkg, uint16_t nIndex,
                                                        unsigned int uFlags, char* pszBuf,
                                                        size_t nSize, size_t* pnNeeded) {
     return CapiReadText(hPkg, __func__, uFlags, pszBuf, nSize, pnNeeded,
-                        [&](CIXCommon& pkg, char* p, unsigned short n, int bSecret, bool b4X) {
+                        [=](CIXCommon& pkg, char* p, unsigned short n, int bSecret, bool b4X) {
                             return b4X ? pkg.GetItemValue4X(nIndex, p, n, 1)
                                        : pkg.GetItemValue(nIndex, p, n, bSecret, kCurrentLine);
                         });
@@ -200,7 +203,7 @@ ROVODIVUR_API int ROVODIVUR_CALL ROVodiVurPkgGetTextByKey(ROVodiVurPkg* hPkg, co
                                                           size_t nSize, size_t* pnNeeded) {
     if (!pszKey) return RefuseNullKey(hPkg, __func__, pszKey);
     return CapiReadText(hPkg, __func__, uFlags, pszBuf, nSize, pnNeeded,
-                        [&](CIXCommon& pkg, char* p, unsigned short n, int bSecret, bool b4X) {
+                        [=](CIXCommon& pkg, char* p, unsigned short n, int bSecret, bool b4X) {
                             return b4X ? pkg.GetItemValueFromKey4X(pszKey, p, n, 1)
                                        : pkg.GetItemValueFromKey(pszKey, p, n, bSecret,
                                                                  kCurrentLine);

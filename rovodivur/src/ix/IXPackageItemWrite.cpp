@@ -9,6 +9,7 @@
 #include "wire/ValuePipeline.h"
 #include "ix/IXPackageItemText.h"
 #include "ix/IXPackageLimits.h"
+#include "util/Attributes.h"
 #include "wire/ErrorTexts.h"
 #include "wire/ValueLocator.h"
 #include "util/scan/TextBytes.h"
@@ -83,7 +84,10 @@ int CIXCommon::AddItemRawBinaryValue(unsigned char* const pData, unsigned short 
     }
 }
 
-int CIXCommon::AddItemValue(const char* pszValue, int bSecret) {
+// The write every text value of a message goes through: its checks, stages and escaped copy
+// are compiled as one function, as a caller of the shared library otherwise pays a call for
+// each.
+ROVODIVUR_FLATTEN int CIXCommon::AddItemValue(const char* pszValue, int bSecret) {
     unsigned short wLen = 0;
     if (!CheckTextValue(pszValue, wLen)) return 0;
     return AddItemRawBinaryValue(Bytes(pszValue), wLen, bSecret, bSecret, 1);

@@ -33,7 +33,10 @@ const unsigned char* TextBytes(const char* pszValue) {
 
 }  // namespace
 
-int CZuVezaon::AddItemValue(const char* pszValue, int bSecret) {
+// The write every text value of a message goes through: its checks, stages and escaped copy
+// are compiled as one function, as a caller of the shared library otherwise pays a call for
+// each.
+ROVODIVUR_FLATTEN int CZuVezaon::AddItemValue(const char* pszValue, int bSecret) {
     if (m_dwLastFatalError) return 0;
     const std::size_t nLen = TextValueLen(pszValue);
     if (nLen > kMaxTextValueLen) return RecordFatal(kFatalValueTooLong);
