@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "MessageBuilder.h"
+
 namespace exchange {
 
 constexpr int kRecords = 10000;
@@ -31,6 +33,10 @@ struct Record {
 };
 
 const std::vector<Record>& Records();
+
+// The records as the lines of the answer, for AddMessageLines: the order number secret in
+// the secret variant.
+const MessageRows& RecordRows(Variant v);
 
 // One record's fields as the caller receives them.
 struct ReadArea {

@@ -53,12 +53,8 @@ unsigned long Write(CIXDict& dict, Variant v, unsigned long dwVersion,
     HostAnswer pkg(&dict);
     pkg.CreateStructToHostWrite(kAnswerID, buf.data(), buf.size(), dwVersion | IX_PKG_ACK, 0);
     pkg.InitBuffer();
-    for (const Record& r : Records()) {
-        for (int f = 0; f < kFields; ++f)
-            pkg.AddItemValue(r.fields[f].c_str(), v == Variant::kSecret && f == kSecretField);
-        pkg.AddEOL();
-    }
-    if (!pkg.Finish(dwVersion) || pkg.GetFatalError()) return 0;
+    const int lines = AddMessageLines(pkg, RecordRows(v));
+    if (!lines || !pkg.Finish(dwVersion) || pkg.GetFatalError()) return 0;
     return pkg.GetUsedBufferLen();
 }
 

@@ -81,26 +81,18 @@ std::size_t WriteIX(std::vector<unsigned char>& buf) {
     HostAnswer pkg(&IXDictionary());
     pkg.CreateStructToHostWrite(kAnswer, buf.data(), buf.size(), 2, 0);
     pkg.InitBuffer();
-    const auto& values = BenchFieldValues();
-    for (int l = 0; l < kLines; ++l) {
-        for (int f = 0; f < kFields; ++f) pkg.AddItemValue(values[(l + f) & 63].c_str(), 0);
-        pkg.AddEOL();
-    }
+    const int lines = AddMessageLines(pkg, BenchRows(kLines, kFields));
     pkg.Finish();
-    return pkg.GetFatalError() ? 0 : pkg.GetUsedBufferLen();
+    return !lines || pkg.GetFatalError() ? 0 : pkg.GetUsedBufferLen();
 }
 
 std::size_t WriteLegacy(std::vector<unsigned char>& buf) {
     CZuVezaon msg(&LegacyDictionary());
     msg.CreateStruct(kAnswer, buf.data(), buf.size());
     msg.InitBuffer();
-    const auto& values = BenchFieldValues();
-    for (int l = 0; l < kLines; ++l) {
-        for (int f = 0; f < kFields; ++f) msg.AddItemValue(values[(l + f) & 63].c_str(), 0);
-        msg.AddLine();
-    }
+    const int lines = AddMessageLines(msg, BenchRows(kLines, kFields));
     msg.SetReturn(0, "ok", kLines);
-    return msg.GetLastFatalError() ? 0 : msg.GetUsedBufferLen();
+    return !lines || msg.GetLastFatalError() ? 0 : msg.GetUsedBufferLen();
 }
 
 void Report(benchmark::State& state, std::size_t bytes) {
