@@ -20,25 +20,21 @@ inline const std::vector<std::string>& BenchFieldValues() {
 }
 
 // The lines an answer of the benchmarks carries, for AddMessageLines: value f of line l is
-// value (l + f) mod 64, all plain. Generated rather than stored, so that the values written
-// stay the 64 texts above however many lines there are.
+// value (l + f) mod 64, plain. Generated rather than stored, so that the loop writes the 64
+// texts above however many lines there are.
 class BenchRows {
 public:
-    BenchRows(int nLines, int nFields) : m_values(Values()), m_nLines(nLines), m_nFields(nFields) {}
+    BenchRows(int nLines, int nFields)
+        : m_values(BenchFieldValues()), m_nLines(nLines), m_nFields(nFields) {}
     std::size_t LineCount() const { return static_cast<std::size_t>(m_nLines); }
     std::size_t ValueCount(std::size_t) const { return static_cast<std::size_t>(m_nFields); }
-    const MessageValue& Value(std::size_t nLine, std::size_t i) const {
-        return m_values[(nLine + i) & 63];
+    MessageText Value(std::size_t nLine, std::size_t i) const {
+        return {m_values[(nLine + i) & 63].c_str(), 0};
     }
     unsigned short FieldID(std::size_t) const { return 0; }
 
 private:
-    static const std::vector<MessageValue>& Values() {
-        static const std::vector<MessageValue> values(BenchFieldValues().begin(),
-                                                      BenchFieldValues().end());
-        return values;
-    }
-    const std::vector<MessageValue>& m_values;
+    const std::vector<std::string>& m_values;
     int m_nLines;
     int m_nFields;
 };

@@ -1,7 +1,6 @@
 #include "exchange_records.h"
 
 #include <cstdio>
-#include <utility>
 
 namespace exchange {
 
@@ -45,21 +44,6 @@ const std::vector<Record>& Records() {
         return v;
     }();
     return records;
-}
-
-const MessageRows& RecordRows(Variant v) {
-    static const auto rows = [](bool bSecret) {
-        MessageRows table;
-        for (const Record& r : Records()) {
-            std::vector<MessageValue> line(r.fields, r.fields + kFields);
-            if (bSecret) line[kSecretField] = MessageValue::Secret(r.fields[kSecretField]);
-            table.lines.push_back(std::move(line));
-        }
-        return table;
-    };
-    static const MessageRows plain = rows(false);
-    static const MessageRows secret = rows(true);
-    return v == Variant::kSecret ? secret : plain;
 }
 
 bool SameAsRecord(int r, const ReadArea& area) {

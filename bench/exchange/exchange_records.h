@@ -36,7 +36,20 @@ const std::vector<Record>& Records();
 
 // The records as the lines of the answer, for AddMessageLines: the order number secret in
 // the secret variant.
-const MessageRows& RecordRows(Variant v);
+class RecordRows {
+public:
+    explicit RecordRows(Variant v) : m_records(Records()), m_bSecret(v == Variant::kSecret) {}
+    std::size_t LineCount() const { return m_records.size(); }
+    std::size_t ValueCount(std::size_t) const { return kFields; }
+    MessageText Value(std::size_t nLine, std::size_t i) const {
+        return {m_records[nLine].fields[i].c_str(), m_bSecret && i == kSecretField};
+    }
+    unsigned short FieldID(std::size_t) const { return 0; }
+
+private:
+    const std::vector<Record>& m_records;
+    bool m_bSecret;
+};
 
 // One record's fields as the caller receives them.
 struct ReadArea {

@@ -65,6 +65,13 @@ struct MessageValue {
     int bBase64 = 0;
 };
 
+// A text value borrowed from the caller, for tables that generate their values: it costs the
+// writer's loop nothing beyond the call itself, which the benchmarks measure.
+struct MessageText {
+    const char* pszText;
+    int bSecret;
+};
+
 // The lines of a message. Without field IDs the values of a line are appended in the
 // structure's field order (an answer); with them value i is placed into field fieldIDs[i] (a
 // request).
@@ -109,6 +116,11 @@ int AddMessageValue(Writer& w, const MessageValue& v) {
     }
 }
 
+template <class Writer>
+int AddMessageValue(Writer& w, MessageText v) {
+    return w.AddItemValue(v.pszText, v.bSecret);
+}
+
 // Places one value into the field with the call of its pipeline.
 template <class Writer>
 int SetMessageValue(Writer& w, unsigned short wFieldID, const MessageValue& v) {
@@ -128,18 +140,27 @@ int SetMessageValue(Writer& w, unsigned short wFieldID, const MessageValue& v) {
     }
 }
 
+template <class Writer>
+int SetMessageValue(Writer& w, unsigned short wFieldID, MessageText v) {
+    return w.SetItemValue(wFieldID, v.pszText, v.bSecret);
+}
+
 // Writes every line of rows into a created writer (a CZuVezaon or a CIXCommon), each line
-// ended. Rows is a MessageRows or any table with its four readers (a benchmark generates its
-// values instead of storing a million of them). 1 when every call returned 1, else 0; the
-// calls after a failed one are still made, as the hand-written writers did.
+// ended. Rows is a MessageRows or any table with its four readers; a table whose Value gives
+// MessageText appends texts only (the benchmarks generate a million of them rather than store
+// them). 1 when every call returned 1, else 0; the calls after a failed one are still made, as
+// the hand-written writers did.
 template <class Writer, class Rows>
 int AddMessageLines(Writer& w, const Rows& rows) {
     int ok = 1;
-    for (std::size_t nLine = 0; nLine < rows.LineCount(); ++nLine) {
-        for (std::size_t i = 0; i < rows.ValueCount(nLine); ++i) {
+    // Read once: the writer's calls could change anything the compiler cannot see.
+    const std::size_t nLines = rows.LineCount();
+    for (std::size_t nLine = 0; nLine < nLines; ++nLine) {
+        const std::size_t nValues = rows.ValueCount(nLine);
+        for (std::size_t i = 0; i < nValues; ++i) {
             const unsigned short wFieldID = rows.FieldID(i);
-            const MessageValue& v = rows.Value(nLine, i);
-            ok &= (wFieldID ? SetMessageValue(w, wFieldID, v) : AddMessageValue(w, v)) == 1;
+            ok &= (wFieldID ? SetMessageValue(w, wFieldID, rows.Value(nLine, i))
+                            : AddMessageValue(w, rows.Value(nLine, i))) == 1;
         }
         ok &= EndMessageLine(w) == 1;
     }
