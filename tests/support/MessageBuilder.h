@@ -12,7 +12,8 @@
 // The caller creates the writer and finishes the message (return line, summary, end of
 // record) and takes its bytes (legacy_msg_fixture.h Sent, ixpkg::Package::Text): those calls
 // differ from case to case, and are what many cases test. A case that tests the value or line
-// calls themselves (their order, their failures) makes them itself.
+// calls themselves (their order, their failures) makes them itself. SpelledSummaryPackage
+// finishes an IX answer with a summary line the caller spells, as the summary writer would.
 #ifndef ROVODIVUR_TESTS_SUPPORT_MESSAGEBUILDER_H
 #define ROVODIVUR_TESTS_SUPPORT_MESSAGEBUILDER_H
 
@@ -166,5 +167,22 @@ int AddMessageLines(Writer& w, const Rows& rows) {
     }
     return ok;
 }
+
+// An IX package finished with a summary line the caller spells (its CR LF included), placed
+// where the summary writer places its own: in front of the content (version 1), or behind the
+// version tag and the field tag, which it adds (version 2). For cases that pin the summary's
+// bytes, and for benchmarks that time the writer without the summary writer's work.
+class SpelledSummaryPackage : public CIXCommon {
+public:
+    using CIXCommon::CIXCommon;
+
+    int FinishWithSummary(const char* pszLine, unsigned long dwLen) {
+        // Only read: the insertion takes a non-const block.
+        unsigned char* pLine = reinterpret_cast<unsigned char*>(const_cast<char*>(pszLine));
+        if (GetPkgVer() < 2) return InsertToBuffer(0, pLine, dwLen);
+        if (!AddVerTag() || !AddFieldTag(HardLineOffset(1))) return 0;
+        return InsertToBuffer(HardLineOffset(1), pLine, dwLen);
+    }
+};
 
 #endif  // ROVODIVUR_TESTS_SUPPORT_MESSAGEBUILDER_H
