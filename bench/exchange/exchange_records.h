@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "MessageBuilder.h"
+
 namespace exchange {
 
 constexpr int kRecords = 10000;
@@ -31,6 +33,23 @@ struct Record {
 };
 
 const std::vector<Record>& Records();
+
+// The records as the lines of the answer, for AddMessageLines: the order number secret in
+// the secret variant.
+class RecordRows {
+public:
+    explicit RecordRows(Variant v) : m_records(Records()), m_bSecret(v == Variant::kSecret) {}
+    std::size_t LineCount() const { return m_records.size(); }
+    std::size_t ValueCount(std::size_t) const { return kFields; }
+    MessageText Value(std::size_t nLine, std::size_t i) const {
+        return {m_records[nLine].fields[i].c_str(), m_bSecret && i == kSecretField};
+    }
+    unsigned short FieldID(std::size_t) const { return 0; }
+
+private:
+    const std::vector<Record>& m_records;
+    bool m_bSecret;
+};
 
 // One record's fields as the caller receives them.
 struct ReadArea {

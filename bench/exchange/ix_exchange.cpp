@@ -7,6 +7,7 @@
 #include "BenchFieldKey.h"
 #include "IXCommon.h"
 #include "IXDict.h"
+#include "MessageBuilder.h"
 #include "exchange_dicts.h"
 #include "exchange_records.h"
 
@@ -29,19 +30,6 @@ CIXDict& Dict(Variant v) {
     return v == Variant::kCodePage ? big5 : gbk;
 }
 
-// The host's side: the summary above the content (version 1) or between the field tag and
-// the content (version 2), as the summary writers place it.
-class HostAnswer : public CIXCommon {
-public:
-    explicit HostAnswer(CIXDict* pDict) : CIXCommon(pDict, static_cast<CKzCache*>(nullptr), 0) {}
-    int Finish(unsigned long dwVersion) {
-        unsigned char* pSummary = reinterpret_cast<unsigned char*>(const_cast<char*>(kSummary));
-        if (dwVersion < 2) return InsertToBuffer(0, pSummary, sizeof kSummary - 1);
-        if (!AddVerTag() || !AddFieldTag(HardLineOffset(1))) return 0;
-        return InsertToBuffer(HardLineOffset(1), pSummary, sizeof kSummary - 1);
-    }
-};
-
 class NodeAnswer : public CIXCommon {
 public:
     explicit NodeAnswer(CIXDict* pDict) : CIXCommon(pDict, static_cast<CKzCache*>(nullptr), 0) {}
@@ -50,15 +38,14 @@ public:
 
 unsigned long Write(CIXDict& dict, Variant v, unsigned long dwVersion,
                     std::vector<unsigned char>& buf) {
-    HostAnswer pkg(&dict);
+    // The host's side: the summary above the content (version 1) or between the field tag and
+    // the content (version 2), as the summary writers place it.
+    SpelledSummaryPackage pkg(&dict, static_cast<CKzCache*>(nullptr), 0);
     pkg.CreateStructToHostWrite(kAnswerID, buf.data(), buf.size(), dwVersion | IX_PKG_ACK, 0);
     pkg.InitBuffer();
-    for (const Record& r : Records()) {
-        for (int f = 0; f < kFields; ++f)
-            pkg.AddItemValue(r.fields[f].c_str(), v == Variant::kSecret && f == kSecretField);
-        pkg.AddEOL();
-    }
-    if (!pkg.Finish(dwVersion) || pkg.GetFatalError()) return 0;
+    const int lines = AddMessageLines(pkg, RecordRows(v));
+    if (!lines || !pkg.FinishWithSummary(kSummary, sizeof kSummary - 1) || pkg.GetFatalError())
+        return 0;
     return pkg.GetUsedBufferLen();
 }
 

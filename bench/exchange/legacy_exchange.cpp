@@ -30,13 +30,9 @@ unsigned long Write(CKzDict2& dict, Variant v, std::vector<char>& buf) {
     CZuVezaon msg(&dict);
     msg.CreateStruct(kAnswerID, buf.data(), buf.size());
     msg.InitBuffer();
-    for (const Record& r : Records()) {
-        for (int f = 0; f < kFields; ++f)
-            msg.AddItemValue(r.fields[f].c_str(), v == Variant::kSecret && f == kSecretField);
-        msg.AddLine();
-    }
+    const int lines = AddMessageLines(msg, RecordRows(v));
     msg.SetReturn(0, "ok", kRecords);
-    return msg.GetLastFatalError() ? 0 : msg.GetUsedBufferLen();
+    return !lines || msg.GetLastFatalError() ? 0 : msg.GetUsedBufferLen();
 }
 
 template <class PerRecord>

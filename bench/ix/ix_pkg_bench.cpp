@@ -13,6 +13,7 @@
 #include "IXCommon.h"
 #include "IXDict.h"
 #include "KzDict.h"
+#include "MessageBuilder.h"
 #include "ZuVezaon.h"
 
 namespace {
@@ -53,19 +54,6 @@ CKzDict2& LegacyDictionary() {
     return dict;
 }
 
-// The host's writer, finishing the answer the way the summary writer does: version tag, then
-// the field tag after it, then the summary line above the field tag.
-class HostAnswer : public CIXCommon {
-public:
-    explicit HostAnswer(CIXDict* pDict) : CIXCommon(pDict, static_cast<CKzCache*>(nullptr), 0) {}
-    int Finish() {
-        if (!AddVerTag() || !AddFieldTag(HardLineOffset(1))) return 0;
-        return InsertToBuffer(HardLineOffset(1),
-                              reinterpret_cast<unsigned char*>(const_cast<char*>(kSummary)),
-                              sizeof(kSummary) - 1);
-    }
-};
-
 // The node's reader; MoveNext walks the content lines.
 class NodeAnswer : public CIXCommon {
 public:
@@ -78,29 +66,23 @@ std::vector<unsigned char> Buffer() {
 }
 
 std::size_t WriteIX(std::vector<unsigned char>& buf) {
-    HostAnswer pkg(&IXDictionary());
+    // The host's writer, finishing the answer the way the summary writer does: version tag,
+    // then the field tag after it, then the summary line above the field tag.
+    SpelledSummaryPackage pkg(&IXDictionary(), static_cast<CKzCache*>(nullptr), 0);
     pkg.CreateStructToHostWrite(kAnswer, buf.data(), buf.size(), 2, 0);
     pkg.InitBuffer();
-    const auto& values = BenchFieldValues();
-    for (int l = 0; l < kLines; ++l) {
-        for (int f = 0; f < kFields; ++f) pkg.AddItemValue(values[(l + f) & 63].c_str(), 0);
-        pkg.AddEOL();
-    }
-    pkg.Finish();
-    return pkg.GetFatalError() ? 0 : pkg.GetUsedBufferLen();
+    const int lines = AddMessageLines(pkg, BenchRows(kLines, kFields));
+    pkg.FinishWithSummary(kSummary, sizeof kSummary - 1);
+    return !lines || pkg.GetFatalError() ? 0 : pkg.GetUsedBufferLen();
 }
 
 std::size_t WriteLegacy(std::vector<unsigned char>& buf) {
     CZuVezaon msg(&LegacyDictionary());
     msg.CreateStruct(kAnswer, buf.data(), buf.size());
     msg.InitBuffer();
-    const auto& values = BenchFieldValues();
-    for (int l = 0; l < kLines; ++l) {
-        for (int f = 0; f < kFields; ++f) msg.AddItemValue(values[(l + f) & 63].c_str(), 0);
-        msg.AddLine();
-    }
+    const int lines = AddMessageLines(msg, BenchRows(kLines, kFields));
     msg.SetReturn(0, "ok", kLines);
-    return msg.GetLastFatalError() ? 0 : msg.GetUsedBufferLen();
+    return !lines || msg.GetLastFatalError() ? 0 : msg.GetUsedBufferLen();
 }
 
 void Report(benchmark::State& state, std::size_t bytes) {

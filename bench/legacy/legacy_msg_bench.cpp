@@ -45,11 +45,7 @@ std::size_t WriteAnswer(std::vector<char>& buf, int lines, int fields) {
     CZuVezaon msg(&Dict());
     msg.CreateStruct(StructFor(fields), buf.data(), buf.size());
     msg.InitBuffer();
-    const auto& values = BenchFieldValues();
-    for (int l = 0; l < lines; ++l) {
-        for (int f = 0; f < fields; ++f) msg.AddItemValue(values[(l + f) & 63].c_str(), 0);
-        msg.AddLine();
-    }
+    AddMessageLines(msg, BenchRows(lines, fields));
     msg.SetReturn(0, "ok", lines);
     return msg.GetUsedBufferLen();
 }

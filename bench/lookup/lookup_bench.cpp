@@ -12,6 +12,7 @@
 
 #include "IXCommon.h"
 #include "KzCache.h"
+#include "MessageBuilder.h"
 #include "ZuVezaon.h"
 #include "bench_dicts.h"
 
@@ -106,8 +107,7 @@ const Answers& LegacyAnswers(CKzDict2& dict, int nFields, int nStructs) {
             a.structs.push_back(AnswerAt(s * (nStructs / 2) / kSampledAnswers, nStructs));
             msg.CreateStruct(a.structs.back(), buf.data(), buf.size());
             msg.InitBuffer();
-            for (int f = 0; f < kStructFields; ++f) msg.AddItemValue("value", 0);
-            msg.AddLine();
+            AddMessageLines(msg, MessageRows{{std::vector<MessageValue>(kStructFields, "value")}});
             msg.SetReturn(0, "ok", 1);
             buf.resize(msg.GetUsedBufferLen());
             a.texts.push_back(std::move(buf));

@@ -23,6 +23,7 @@
 #include "IXCommon.h"
 #include "IXDict.h"
 #include "KzCache.h"
+#include "WriteRunLine.h"
 
 using namespace rovodivur_fuzz;
 
@@ -435,13 +436,9 @@ void WriteRequest(CIXDict& dict, const std::vector<std::string>& values, bool ta
     else
         FUZZ_CHECK(node.CreateStructToNodeWrite(4202, buf.data(), buf.size()) == 1);
     FUZZ_CHECK(node.InitBuffer() == 1);
-    std::vector<unsigned char> binary(values[1].begin(), values[1].end());
-    FUZZ_CHECK(node.SetItemValue(kCode, values[0].c_str(), 0) == 1);
-    FUZZ_CHECK(node.SetItemBinaryValue(kName, binary.data(),
-                                       static_cast<unsigned short>(binary.size()), 1, 1) == 1);
-    FUZZ_CHECK(node.SetItemValue(kSecret, values[2].c_str(), 1) == 1);
-    FUZZ_CHECK(node.SetItemValue4X(kCacheField, values[3].c_str(), 1) == 1);
-    FUZZ_CHECK(node.AddEOL() == 1);
+    MessageRows request = WriteRunLine(values);
+    request.fieldIDs = {kCode, kName, kSecret, kCacheField};
+    FUZZ_CHECK(AddMessageLines(node, request) == 1);
     if (tagged) FUZZ_CHECK(node.SetEOR() == 1);
     FUZZ_CHECK(node.GetFatalError() == 0);
     Package host(&dict, nullptr, 0);
@@ -455,13 +452,7 @@ void WriteAnswer(CIXDict& dict, const std::vector<std::string>& values,
     Package host(&dict, nullptr, 0);
     FUZZ_CHECK(host.CreateStructToHostWrite(4203, buf.data(), buf.size(), 2, 0) == 1);
     FUZZ_CHECK(host.InitBuffer() == 1);
-    std::vector<unsigned char> binary(values[1].begin(), values[1].end());
-    FUZZ_CHECK(host.AddItemValue(values[0].c_str(), 0) == 1);
-    FUZZ_CHECK(host.AddItemBinaryValue(binary.data(), static_cast<unsigned short>(binary.size()), 1,
-                                       1) == 1);
-    FUZZ_CHECK(host.AddItemValue(values[2].c_str(), 1) == 1);
-    FUZZ_CHECK(host.AddItemValue4X(values[3].c_str(), 1) == 1);
-    FUZZ_CHECK(host.AddEOL() == 1);
+    FUZZ_CHECK(AddMessageLines(host, WriteRunLine(values)) == 1);
     std::vector<unsigned char> attach(values[3].begin(), values[3].end());
     FUZZ_CHECK(host.SetAttachAndReturn(0, "ok", 1, nullptr, 0, nullptr, attach.data(),
                                        static_cast<unsigned short>(attach.size())) == 1);

@@ -18,6 +18,7 @@
 #include "FuzzSupport.h"
 #include "KzCache.h"
 #include "KzDict.h"
+#include "WriteRunLine.h"
 #include "ZuVezaon.h"
 
 using namespace rovodivur_fuzz;
@@ -233,13 +234,9 @@ void WriteMode(CKzDict2& dict, const uint8_t* data, size_t size) {
     writer.InitBuffer();
     const std::string& text = values[0];  // a text stops at its first NUL
     const std::string& secret = values[2];
-    FUZZ_CHECK(writer.AddItemValue(text.c_str(), 0) == 1);
+    FUZZ_CHECK(AddMessageLines(writer, WriteRunLine(values)) == 1);
     const unsigned short nBinary = static_cast<unsigned short>(values[1].size());
     std::vector<unsigned char> binary(values[1].begin(), values[1].end());
-    FUZZ_CHECK(writer.AddItemBinaryValue(binary.data(), nBinary, 1, 1) == 1);
-    FUZZ_CHECK(writer.AddItemValue(secret.c_str(), 1) == 1);
-    FUZZ_CHECK(writer.AddItemValue4X(values[3].c_str(), 1) == 1);
-    FUZZ_CHECK(writer.AddLine() == 1);
     FUZZ_CHECK(writer.SetReturn(0, text.c_str(), 1) == 1);
     FUZZ_CHECK(writer.GetLastFatalError() == 0);
 

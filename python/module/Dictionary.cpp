@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <tuple>
 
 #include "DictWrite.h"
 #include "ModelError.h"
@@ -67,17 +68,40 @@ model::LoadedDict LoadXmlBytes(const std::string& bytes, model::DictFormat forma
     }
 }
 
-std::shared_ptr<Dictionary> Load(py::object source, std::optional<std::string> kind, bool ix) {
+model::LoadedDict LoadSource(py::object source, std::optional<std::string> kind, bool ix) {
     model::DictFormat format = model::ParseDictFormat(kind.value_or(""), "kind");
     if (PyUnicode_Check(source.ptr()) ||
         py::isinstance(source, py::module_::import("os").attr("PathLike")))
-        return std::make_shared<Dictionary>(model::LoadDict(PathOf(source), format, ix));
+        return model::LoadDict(PathOf(source), format, ix);
     std::string bytes = BytesOf(source, "Dictionary.load");
     if (format == model::DictFormat::Xml ||
         (format == model::DictFormat::Auto && model::LooksLikeXml(bytes)))
-        return std::make_shared<Dictionary>(LoadXmlBytes(bytes, format, ix));
-    return std::make_shared<Dictionary>(
-        model::LoadDictImage(std::move(bytes), format, ix, "<bytes>"));
+        return LoadXmlBytes(bytes, format, ix);
+    return model::LoadDictImage(std::move(bytes), format, ix, "<bytes>");
+}
+
+// The code pages (data, user) a caller gives the dictionary: a file or image does not carry
+// them, and the library converts only between GBK and Big5.
+using CodePages = std::optional<std::tuple<unsigned, unsigned>>;
+
+void SetCodePages(model::LoadedDict& d, const CodePages& pages) {
+    if (!pages) return;
+    const unsigned data = std::get<0>(*pages), user = std::get<1>(*pages);
+    for (unsigned cp : {data, user})
+        if (cp != 936 && cp != 950)
+            throw model::Error("code_pages: " + std::to_string(cp) +
+                               " is neither 936 (GBK) nor 950 (Big5)");
+    if (d.ix)
+        d.ix->SetCodePage(data, user);
+    else
+        d.legacy->SetCodePage(data, user);
+}
+
+std::shared_ptr<Dictionary> Load(py::object source, std::optional<std::string> kind, bool ix,
+                                 const CodePages& codePages) {
+    model::LoadedDict d = LoadSource(source, kind, ix);
+    SetCodePages(d, codePages);
+    return std::make_shared<Dictionary>(std::move(d));
 }
 
 py::list Fields(const Dictionary& d) {
@@ -165,13 +189,17 @@ void AddDictionary(py::module_& m) {
         "A data dictionary of either generation (legacy or IX), loaded from an XML dictionary\n"
         "file, a legacy image or an IX image.")
         .def_static("load", &Load, py::arg("source"), py::arg("kind") = py::none(),
-                    py::arg("ix") = false,
+                    py::arg("ix") = false, py::arg("code_pages") = py::none(),
                     "Load a dictionary from a path (str or os.PathLike) or from bytes.\n\n"
                     "kind: None (told apart by content: XML starts with '<', an image is the\n"
                     "kind whose import reads exactly all bytes), 'xml', 'legacy-image',\n"
                     "'ix-image' or 'ix-image:1' (an IX image without its format word).\n"
                     "ix: read XML as an IX dictionary (and prefer IX for an image that reads\n"
-                    "as both). Raises rovodivur.Error for anything that does not load.")
+                    "as both).\n"
+                    "code_pages: (data, user), each 936 (GBK) or 950 (Big5): the code page of\n"
+                    "texts in messages and images, and the one values are handed in and out\n"
+                    "in; None keeps 936 for both. Raises rovodivur.Error for anything that\n"
+                    "does not load.")
         .def("load_mapper", &Dictionary::LoadMapper, py::arg("path"),
              py::call_guard<py::gil_scoped_release>(),
              "Load and enable a mapper file; fields and structures then show its view.")

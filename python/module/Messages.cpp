@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "Codecs.h"
 #include "Dictionary.h"
 #include "KeySetting.h"
 #include "Message.h"
@@ -98,7 +99,11 @@ py::bytes EncodeAnswer(const std::shared_ptr<Dictionary>& d, long long structId,
     }
     model::ReturnLine ret;
     ret.returnNo = returnCode;
+    // The return line takes its text as it travels (its readers convert it from the data code
+    // page), so the conversion the value writers make is made here.
     ret.errmsg = ToCodePage(returnText, cp, "return_text");
+    const unsigned dataCp = d->Model().dataCodePage;
+    if (dataCp != cp) ret.errmsg = model::ConvertCodePage(ret.errmsg, cp, dataCp, "return_text");
     ret.total = total.value_or(static_cast<long>(lines.size()));
     ret.cookies = CookiesOf(cookies, cp);
     ret.nextPage = ToCodePage(nextPage, cp, "next_page");

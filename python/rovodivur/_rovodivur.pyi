@@ -50,10 +50,14 @@ class Dictionary:
 
     @staticmethod
     def load(
-        source: Union[str, os.PathLike[str], _Bytes], kind: str | None = None, ix: bool = False
+        source: Union[str, os.PathLike[str], _Bytes],
+        kind: str | None = None,
+        ix: bool = False,
+        code_pages: tuple[int, int] | None = None,
     ) -> Dictionary:
         """Load from a path or bytes; kind: None (by content), 'xml', 'legacy-image',
-        'ix-image' or 'ix-image:1'; ix: read XML as an IX dictionary."""
+        'ix-image' or 'ix-image:1'; ix: read XML as an IX dictionary; code_pages: (data,
+        user), each 936 (GBK) or 950 (Big5), None for 936 both."""
     def load_mapper(self, path: str) -> None:
         """Load and enable a mapper file."""
     @property

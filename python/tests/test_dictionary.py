@@ -84,6 +84,12 @@ def test_refused_sources_raise_error(source, kind, text):
         rovodivur.Dictionary.load(source, kind=kind)
 
 
+@pytest.mark.parametrize("code_pages", [(936, 1252), (0, 936), (65001, 65001)])
+def test_code_pages_other_than_gbk_and_big5_are_refused(code_pages):
+    with pytest.raises(rovodivur.Error, match="neither 936 \\(GBK\\) nor 950 \\(Big5\\)"):
+        rovodivur.Dictionary.load(TRADING, code_pages=code_pages)
+
+
 def test_a_kind_that_is_none_is_a_usage_error():
     with pytest.raises(rovodivur.UsageError):
         rovodivur.Dictionary.load(TRADING, kind="json")

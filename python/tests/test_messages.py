@@ -5,7 +5,7 @@ import gc
 import pytest
 
 import rovodivur
-from conftest import KEY
+from conftest import KEY, TRADING
 
 ORDERS = [
     {1023: "A0001", 1024: "09:31:05", 1011: "600000", 1012: "浦发银行", 1020: "B",
@@ -136,6 +136,36 @@ def test_a_secret_read_without_the_key_shows_as_secret(legacy):
 def test_refused_requests_raise_error(legacy, call, text):
     with pytest.raises(rovodivur.Error, match=text):
         call(legacy)
+
+
+# Simplified in GBK, traditional in Big5: the library converts between the two.
+SIMPLIFIED = "浦发银行"
+TRADITIONAL = "浦發銀行"
+
+
+@pytest.mark.parametrize("ix", [False, True])
+@pytest.mark.parametrize(
+    "code_pages, given, wire",
+    [
+        ((950, 936), SIMPLIFIED, TRADITIONAL.encode("cp950")),  # Big5 messages, GBK values
+        ((936, 950), TRADITIONAL, SIMPLIFIED.encode("gbk")),  # GBK messages, Big5 values
+    ],
+)
+def test_code_page_950_on_either_side_of_the_messages(ix, code_pages, given, wire):
+    d = rovodivur.Dictionary.load(TRADING, ix=ix, code_pages=code_pages)
+    assert (d.data_code_page, d.user_code_page) == code_pages
+    # IX version 1 writes the same lines as the legacy generation.
+    version = {"version": 1} if ix else {}
+    data = rovodivur.encode(d, 108, {1030: given}, **version)
+    assert data == b"||" + wire + b"||||\r\n\x00"
+    msg = rovodivur.decode(data, d, struct=108)
+    assert msg.code_page == code_pages[1]
+    assert msg[0][1030] == given
+    assert msg[0].raw(1030) == given.encode("cp950" if code_pages[1] == 950 else "gbk")
+    answer = rovodivur.encode_answer(d, 109, [{1012: given}], return_text=given, **version)
+    assert answer == b"0|" + wire + b"|1|||\r\n|||" + wire + b"|||||||\r\n\x00"
+    read = rovodivur.decode(answer, d, struct=109)
+    assert (read[0][1012], read.return_text) == (given, given)
 
 
 def test_a_legacy_message_needs_its_structure(legacy):

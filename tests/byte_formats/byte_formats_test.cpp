@@ -16,6 +16,7 @@
 #include "ROVodiVur.h"
 #include "wire/CacheItemList.h"
 #include "CaseTrace.h"
+#include "MessageBuilder.h"
 
 namespace {
 
@@ -107,10 +108,9 @@ Bytes WriteLegacyAnswer() {
     CZuVezaon msg(&dict);
     EXPECT_EQ(0, msg.CreateStruct(109, buf.data(), buf.size()));
     msg.InitBuffer();
-    for (const char* v : {"A0001", "09:31:05", "600000", "\xC6\xD6\xB7\xA2", "B", "7.85", "1000",
-                          "1000", "\xD2\xD1\xB3\xC9", ""})
-        EXPECT_EQ(1, msg.AddItemValue(v, 0));
-    EXPECT_EQ(1, msg.AddLine());
+    EXPECT_EQ(1, AddMessageLines(msg, MessageRows{{{"A0001", "09:31:05", "600000",
+                                                    "\xC6\xD6\xB7\xA2", "B", "7.85", "1000",
+                                                    "1000", "\xD2\xD1\xB3\xC9", ""}}}));
     unsigned char receipt[] = {'R', 'C', 'P', 'T', 0x01, 0x00, 0xFF};
     const char cookies[] = "1004=0101";
     EXPECT_EQ(1, msg.SetReturn4(-2147483647L - 1, "\xB2\xE9\xD1\xAF", 2147483647L, cookies,

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "MessageBuilder.h"
 #include "ix_answers_support.h"
 
 using ixans::Package;
@@ -28,17 +29,13 @@ protected:
     void Request(unsigned long dwSize = sizeof(m_buf)) {
         ASSERT_EQ(1, m_pkg.CreateStructToNodeWrite(4200, m_buf, dwSize));
         ASSERT_EQ(1, m_pkg.InitBuffer());
-        ASSERT_EQ(1, m_pkg.SetItemValue(101, "1", 0));
-        ASSERT_EQ(1, m_pkg.SetItemValue(102, "2", 0));
-        ASSERT_EQ(1, m_pkg.AddEOL());
+        ASSERT_EQ(1, AddMessageLines(m_pkg, MessageRows{{{"1", "2"}}, {101, 102}}));
     }
     // A version 1 answer of structure 4201 with one line "a|b|", not yet finished.
     void Answer(unsigned long dwSize = sizeof(m_buf)) {
         ASSERT_EQ(1, m_pkg.CreateStructToHostWrite(4201, m_buf, dwSize, 0x11, 0));
         ASSERT_EQ(1, m_pkg.InitBuffer());
-        ASSERT_EQ(1, m_pkg.AddItemValue("a", 0));
-        ASSERT_EQ(1, m_pkg.AddItemValue("b", 0));
-        ASSERT_EQ(1, m_pkg.AddEOL());
+        ASSERT_EQ(1, AddMessageLines(m_pkg, MessageRows{{{"a", "b"}}}));
     }
     // Counts the content lines a reader walks, with a bound so a walk that would not end fails.
     static int WalkedLines(CIXCommon& pkg) {
@@ -84,12 +81,8 @@ TEST_F(Attach, TaggedRequestWorkedExample) {
     Package node;
     ASSERT_EQ(1, node.CreateStructToNodeWrite(4200, m_buf, sizeof(m_buf)));
     ASSERT_EQ(1, node.InitBuffer());
-    ASSERT_EQ(1, node.SetItemValue(101, "600000", 0));
-    ASSERT_EQ(1, node.SetItemValue(102, "a|b", 0));
-    ASSERT_EQ(1, node.AddEOL());
-    ASSERT_EQ(1, node.SetItemValue(101, "600001", 0));
-    ASSERT_EQ(1, node.SetItemValue(102, "", 0));
-    ASSERT_EQ(1, node.AddEOL());
+    ASSERT_EQ(1,
+              AddMessageLines(node, MessageRows{{{"600000", "a|b"}, {"600001", ""}}, {101, 102}}));
     ASSERT_EQ(1, node.SetAttachAndEOR(reinterpret_cast<const unsigned char*>("xyz"), 3));
     EXPECT_EQ(WithAttachment(kRequestExample, "xyz"), node.Bytes());
 
@@ -160,9 +153,7 @@ TEST_F(Attach, AnswerAttachmentThatDoesNotFitBecomesTheErrorAnswer) {
 
 TEST_F(Attach, AnswerWithAttachmentRoundTrip) {
     Answer();
-    ASSERT_EQ(1, m_pkg.AddItemValue("c", 0));
-    ASSERT_EQ(1, m_pkg.AddItemValue("d", 0));
-    ASSERT_EQ(1, m_pkg.AddEOL());
+    ASSERT_EQ(1, AddMessageLines(m_pkg, MessageRows{{{"c", "d"}}}));
     unsigned char data[] = {0x0C, 0, 0x0D, 0x0A, '|'};
     ASSERT_EQ(1, m_pkg.SetAttachAndReturn(3, "ok", 2, "1=a", 3, "9", data, sizeof(data)));
     EXPECT_EQ(WithAttachment("3|ok|2|1=a|P9|\r\na|b|\r\nc|d|\r\n",

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageBuilder.h"
 #include "ix_answers_support.h"
 
 using ixans::Le32;
@@ -31,9 +32,7 @@ protected:
     void Answer(unsigned char* pBuf, unsigned long dwSize) {
         ASSERT_EQ(1, m_pkg.CreateStructToHostWrite(4201, pBuf, dwSize, 0x11, 0));
         ASSERT_EQ(1, m_pkg.InitBuffer());
-        ASSERT_EQ(1, m_pkg.AddItemValue("a", 0));
-        ASSERT_EQ(1, m_pkg.AddItemValue("b", 0));
-        ASSERT_EQ(1, m_pkg.AddEOL());
+        ASSERT_EQ(1, AddMessageLines(m_pkg, MessageRows{{{"a", "b"}}}));
     }
     CIXDict m_dict;
     Package m_pkg{&m_dict, static_cast<CKzCache*>(nullptr), 0};
@@ -86,9 +85,7 @@ TEST_F(AnswerConformance, LastRequestAttachmentThatFits) {
         unsigned char buf[32] = {};
         ASSERT_EQ(1, m_pkg.CreateStructToNodeWrite(4200, buf, sizeof(buf)));
         ASSERT_EQ(1, m_pkg.InitBuffer());
-        ASSERT_EQ(1, m_pkg.SetItemValue(101, "1", 0));
-        ASSERT_EQ(1, m_pkg.SetItemValue(102, "2", 0));
-        ASSERT_EQ(1, m_pkg.AddEOL());
+        ASSERT_EQ(1, AddMessageLines(m_pkg, MessageRows{{{"1", "2"}}, {101, 102}}));
         const std::string data(c.dwLen, 'd');
         EXPECT_EQ(c.nResult, m_pkg.SetAttachAndEOR(
                                  reinterpret_cast<const unsigned char*>(data.data()), c.dwLen))

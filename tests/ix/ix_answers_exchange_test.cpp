@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KzCache.h"
+#include "MessageBuilder.h"
 #include "ix_answers_support.h"
 
 using ixans::WithAttachment;
@@ -59,12 +60,9 @@ void HostAnswers(CIXDict& dict, unsigned char* pReq, unsigned long dwReqLen, boo
     CIXCommon answer(&dict, static_cast<CKzCache*>(nullptr), 0);
     ASSERT_EQ(1, answer.CreateStructToHostWrite(4203, pAns, dwAnsSize, host.GetPkgFormat(), 1));
     ASSERT_EQ(1, answer.InitBuffer());
-    for (const Record& r : kRecords) {
-        ASSERT_EQ(1, answer.AddItemValue(r.code, 0));
-        ASSERT_EQ(1, answer.AddItemValue(r.name, 0));
-        ASSERT_EQ(1, answer.AddItemValue(r.acct, 0));
-        ASSERT_EQ(1, answer.AddEOL());
-    }
+    MessageRows rows;
+    for (const Record& r : kRecords) rows.lines.push_back({r.code, r.name, r.acct});
+    ASSERT_EQ(1, AddMessageLines(answer, rows));
     CKzCookies cookies;
     ASSERT_EQ(1, cookies.AddCookies(7, const_cast<char*>("sess")));
     ASSERT_EQ(1, cookies.AddCookies(8, const_cast<char*>("tok")));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "KzCache.h"
+#include "MessageBuilder.h"
 #include "ix_answers_support.h"
 #include "util/Alloc.h"
 
@@ -27,9 +28,7 @@ protected:
         ASSERT_EQ(1, m_pkg.InitBuffer());
     }
     void Line(const char* a, const char* b) {
-        ASSERT_EQ(1, m_pkg.AddItemValue(a, 0));
-        ASSERT_EQ(1, m_pkg.AddItemValue(b, 0));
-        ASSERT_EQ(1, m_pkg.AddEOL());
+        ASSERT_EQ(1, AddMessageLines(m_pkg, MessageRows{{{a, b}}}));
     }
     // The node's view of what was written.
     void ReadBack() {

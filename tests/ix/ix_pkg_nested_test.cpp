@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageBuilder.h"
 #include "ix_pkg_support.h"
 
 using ixpkg::FillExampleDict;
@@ -21,9 +22,7 @@ protected:
         // The inner package: a finished tagged answer of structure 4201.
         EXPECT_EQ(1, m_inner.CreateStructToHostWrite(4201, m_innerBuf, sizeof(m_innerBuf), 2, 0));
         m_inner.InitBuffer();
-        m_inner.AddItemValue("600000", 0);
-        m_inner.AddItemValue("a|b", 0);
-        m_inner.AddEOL();
+        EXPECT_EQ(1, AddMessageLines(m_inner, MessageRows{{{"600000", "a|b"}}}));
         EXPECT_EQ(1, m_inner.FinishAnswer("0||1|||"));
     }
     // A tagged request (fields declared while written) carrying the inner package.

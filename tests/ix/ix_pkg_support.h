@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DictBuilder.h"
+#include "MessageBuilder.h"
 #include "ix_test_support.h"
 #include "ROVodiVur.h"
 
@@ -47,7 +48,7 @@ inline void FillExampleDict(CIXDict& dict) {
 }
 
 // Opens the protected operations of the package to the tests.
-class Package : public CIXCommon {
+class Package : public SpelledSummaryPackage {
 public:
     using CIXCommon::AddEOLTag;
     using CIXCommon::AddFieldDynamic;
@@ -55,7 +56,7 @@ public:
     using CIXCommon::AddVerTag;
     using CIXCommon::AttachAreaLen;
     using CIXCommon::AttachDataLen;
-    using CIXCommon::CIXCommon;
+    using SpelledSummaryPackage::SpelledSummaryPackage;
     using CIXCommon::ConvertIXCommonCodePage;
     using CIXCommon::ExtIndex2PhyIndex;
     using CIXCommon::FindExtIndexByID;
@@ -93,10 +94,8 @@ public:
     int FinishRequest() { return AddVerTag() && AddFieldTag(HardLineOffset(1)); }
     // Finishes a tagged answer with the given summary line (CR LF added) above the field tag.
     int FinishAnswer(const std::string& summary) {
-        if (!AddVerTag() || !AddFieldTag(HardLineOffset(1))) return 0;
-        std::string line = summary + "\r\n";
-        return InsertToBuffer(HardLineOffset(1), reinterpret_cast<unsigned char*>(&line[0]),
-                              line.size());
+        const std::string line = summary + "\r\n";
+        return FinishWithSummary(line.c_str(), static_cast<unsigned long>(line.size()));
     }
     std::string Text() const {
         return GetBuffer()

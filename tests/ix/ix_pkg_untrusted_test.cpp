@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageBuilder.h"
 #include "ReadChecks.h"
 #include "ix_pkg_support.h"
 
@@ -115,9 +116,7 @@ protected:
         Package in(&m_dict, nullptr, 0);
         in.CreateStructToHostWrite(4201, inner, sizeof(inner), 2, 0);
         in.InitBuffer();
-        in.AddItemValue("1", 0);
-        in.AddItemValue("2", 0);
-        in.AddEOL();
+        EXPECT_EQ(1, AddMessageLines(in, MessageRows{{{"1", "2"}}}));
         in.FinishAnswer("0||1|||");
         unsigned char buf[4096];
         Package out(&m_dict, nullptr, 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ConformanceSupport.h"
+#include "MessageBuilder.h"
 
 using namespace conformance;
 
@@ -33,10 +34,7 @@ protected:
         CZuVezaon msg(&m_dict);
         EXPECT_EQ(0, msg.CreateStruct(301, buf.data(), buf.size()));
         msg.InitBuffer();
-        msg.AddItemValue("code", 0);
-        msg.AddItemValue(field7.c_str(), 0);
-        msg.AddItemValue("five", 0);
-        EXPECT_EQ(1, msg.AddLine());
+        EXPECT_EQ(1, AddMessageLines(msg, MessageRows{{{"code", field7, "five"}}}));
         EXPECT_EQ(1, msg.SetReturn3(0, "", 1, cookies, cookies ? std::strlen(cookies) : 0, 0));
         return Sent(msg);
     }

@@ -12,6 +12,7 @@
 #include "FieldRecord.h"
 #include "KzCache.h"
 #include "KzDict.h"
+#include "MessageBuilder.h"
 #include "ZuVezaon.h"
 #include "util/Alloc.h"
 
@@ -77,12 +78,9 @@ inline unsigned char* U(const char* s) {
 // The worked example's answer: two records and the return line "0|ok|2|||".
 inline void WriteExampleAnswer(CZuVezaon& msg) {
     msg.InitBuffer();
-    EXPECT_EQ(msg.AddItemValue("600000", 0), 1);
-    EXPECT_EQ(msg.AddItemLongValue(100), 1);
-    EXPECT_EQ(msg.AddLine(), 1);
-    EXPECT_EQ(msg.AddItemValue("a|b", 0), 1);
-    EXPECT_EQ(msg.AddItemLongValue(-5), 1);
-    EXPECT_EQ(msg.AddLine(), 1);
+    EXPECT_EQ(AddMessageLines(msg, MessageRows{{{"600000", MessageValue::Long(100)},
+                                                {"a|b", MessageValue::Long(-5)}}}),
+              1);
     EXPECT_EQ(msg.SetReturn(0, "ok", 2), 1);
 }
 

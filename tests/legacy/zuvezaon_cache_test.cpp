@@ -11,11 +11,7 @@ protected:
     void WriteAnswer(const char* cookies) {
         ASSERT_EQ(writer.CreateStruct(301, buf, sizeof buf), 0);
         writer.InitBuffer();
-        writer.AddItemValue("code", 0);
-        writer.AddItemValue("seven|7", 0);
-        writer.AddItemValue("five", 0);
-        writer.AddItemValue("", 0);
-        ASSERT_EQ(writer.AddLine(), 1);
+        ASSERT_EQ(AddMessageLines(writer, MessageRows{{{"code", "seven|7", "five", ""}}}), 1);
         ASSERT_EQ(writer.SetReturn3(0, "ok", 1, cookies, cookies ? std::strlen(cookies) : 0, 0), 1);
     }
     std::string Cached(unsigned short id) {

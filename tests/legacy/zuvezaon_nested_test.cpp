@@ -25,10 +25,9 @@ std::string Answer(CKzDict2& dict, const char* retmsg, std::vector<std::string> 
     CZuVezaon msg(&dict);
     EXPECT_EQ(msg.CreateStruct(201, buf.data(), buf.size()), 0);
     msg.InitBuffer();
-    for (const auto& r : records) {
-        msg.AddItemValue(r.c_str(), 0);
-        msg.AddLine();
-    }
+    MessageRows lines;
+    for (const auto& r : records) lines.lines.push_back({r});
+    EXPECT_EQ(AddMessageLines(msg, lines), 1);
     if (withTrailer) {
         EXPECT_EQ(msg.SetReturn4(0, retmsg, 0, nullptr, 0, nullptr,
                                  reinterpret_cast<unsigned char*>(const_cast<char*>(attach.data())),

@@ -13,6 +13,7 @@
 
 #include "DictDiff.h"
 #include "DictLoad.h"
+#include "MessageBuilder.h"
 #include "ROVodiVur.h"
 #include "codecs/CodePage.h"
 
@@ -112,6 +113,18 @@ std::vector<unsigned short> OwnFieldIds(const LoadedDict& d, unsigned short stru
     return ids;
 }
 
+// One line with a value for every field of the dictionary's structure: placed by field ID
+// into a request, appended in field order to an answer.
+MessageRows OwnFieldLine(LoadedDict& d, unsigned short structId) {
+    MessageRows rows;
+    rows.lines.emplace_back();
+    for (unsigned short id : OwnFieldIds(d, structId)) {
+        rows.lines[0].push_back(Value(id, UserCodePage(d)));
+        if (IsRequest(structId)) rows.fieldIDs.push_back(id);
+    }
+    return rows;
+}
+
 // A message of the structure with every field of the new dictionary's structure; empty when
 // the new dictionary cannot write it.
 std::string WriteLegacy(LoadedDict& d, unsigned short structId) {
@@ -119,13 +132,7 @@ std::string WriteLegacy(LoadedDict& d, unsigned short structId) {
     CZuVezaon msg(d.legacy.get());
     if (msg.CreateStruct(structId, buf.data(), buf.size()) != 0) return "";
     msg.InitBuffer();
-    for (unsigned short id : OwnFieldIds(d, structId)) {
-        const std::string v = Value(id, UserCodePage(d));
-        EXPECT_EQ(IsRequest(structId) ? msg.SetItemValue(id, v.c_str(), 0)
-                                      : msg.AddItemValue(v.c_str(), 0),
-                  1);
-    }
-    EXPECT_EQ(msg.AddLine(), 1);
+    EXPECT_EQ(AddMessageLines(msg, OwnFieldLine(d, structId)), 1);
     if (!IsRequest(structId)) {
         EXPECT_EQ(msg.SetReturn(0, "ok", 1), 1);
     }
@@ -150,11 +157,7 @@ std::string WriteIx(LoadedDict& d, unsigned short structId, Wire wire) {
         ok = pkg.CreateStructToHostWrite(structId, p, buf.size(),
                                          wire == Wire::Ix1 ? kBareRequest : kTaggedRequest, 1);
     if (ok != 1 || pkg.InitBuffer() != 1) return "";
-    for (unsigned short id : OwnFieldIds(d, structId)) {
-        const std::string v = Value(id, UserCodePage(d));
-        EXPECT_EQ(request ? pkg.SetItemValue(id, v.c_str(), 0) : pkg.AddItemValue(v.c_str(), 0), 1);
-    }
-    EXPECT_EQ(pkg.AddEOL(), 1);
+    EXPECT_EQ(AddMessageLines(pkg, OwnFieldLine(d, structId)), 1);
     EXPECT_EQ(request ? pkg.SetEOR() : pkg.SetReturn3(0, nullptr, 1, nullptr, 0, nullptr), 1);
     buf.resize(pkg.GetUsedBufferLen());
     return buf;
