@@ -70,6 +70,8 @@ static void CheckEverySize(void* h, ReadNameFn read, size_t nLen) {
     } while (0)
 
 void CaseTextBufferSizes(void) {
+    ROVodiVurDict* hDict = CapiExampleDict();
+    ROVodiVurIXDict* hIXDict = CapiExampleIXDict();
     ROVodiVurMsg *hMsgWrite = NULL, *hMsgRead = NULL;
     ROVodiVurPkg *hPkgWrite = NULL, *hPkgRead = NULL;
     const void* pBytes = NULL;
@@ -77,8 +79,8 @@ void CaseTextBufferSizes(void) {
     size_t nLen = 0;
     int nLine;
 
-    CHECK_OK(NULL, ROVodiVurMsgCreate(CapiExampleDict(), NULL, &hMsgWrite));
-    CHECK_OK(NULL, ROVodiVurMsgCreate(CapiExampleDict(), NULL, &hMsgRead));
+    CHECK_OK(NULL, ROVodiVurMsgCreate(hDict, NULL, &hMsgWrite));
+    CHECK_OK(NULL, ROVodiVurMsgCreate(hDict, NULL, &hMsgRead));
     CHECK_OK(hMsgWrite, ROVodiVurMsgWrite(hMsgWrite, 101, NULL, 0));
     WRITE_ANSWER(Msg, hMsgWrite);
     CHECK_OK(hMsgWrite, ROVodiVurMsgBytes(hMsgWrite, &pBytes, &nLen));
@@ -89,8 +91,8 @@ void CaseTextBufferSizes(void) {
         if (nLine + 1 < kLines) CHECK_OK(hMsgRead, ROVodiVurMsgMoveNext(hMsgRead));
     }
 
-    CHECK_OK(NULL, ROVodiVurPkgCreate(CapiExampleIXDict(), NULL, &hPkgWrite));
-    CHECK_OK(NULL, ROVodiVurPkgCreate(CapiExampleIXDict(), NULL, &hPkgRead));
+    CHECK_OK(NULL, ROVodiVurPkgCreate(hIXDict, NULL, &hPkgWrite));
+    CHECK_OK(NULL, ROVodiVurPkgCreate(hIXDict, NULL, &hPkgRead));
     CHECK_OK(hPkgWrite, ROVodiVurPkgHostWrite(hPkgWrite, 101, NULL, 0, 2 | ROVODIVUR_PKG_ACK, 0));
     WRITE_ANSWER(Pkg, hPkgWrite);
     CHECK_OK(hPkgWrite, ROVodiVurPkgBytes(hPkgWrite, &pBytes, &nLen));
@@ -109,4 +111,6 @@ void CaseTextBufferSizes(void) {
     ROVodiVurPkgDestroy(hPkgWrite);
     ROVodiVurMsgDestroy(hMsgRead);
     ROVodiVurMsgDestroy(hMsgWrite);
+    ROVodiVurIXDictDestroy(hIXDict);
+    ROVodiVurDictDestroy(hDict);
 }
