@@ -132,7 +132,11 @@ void ReadLegacyAnswer(Bytes wire) {
     EXPECT_STREQ("1004=0101", text);
 }
 
-// --- IX answer: version 2 package with summary and attachment
+// --- IX answer: version 2 package with summary, one line and attachment
+
+// The line a read addresses when no offset is given.
+constexpr unsigned long kCurrentLine = ULONG_MAX;
+constexpr unsigned char kIxReceipt[] = {'R', 'C', 'P', 'T', 0x00, 0xFF};
 
 Bytes WriteIxAnswer() {
     CIXDict dict;
@@ -140,12 +144,16 @@ Bytes WriteIxAnswer() {
     Bytes buf(kBufferSize);
     CIXCommon reply(&dict, static_cast<CKzCache*>(nullptr), 0);
     EXPECT_EQ(1, reply.CreateStructToHostWrite(103, buf.data(), buf.size(), 0x02 | IX_PKG_REQ, 1));
-    for (const char* v : {"600000", "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0", "7.85", "7.84", "7.86",
-                          "1520300"})
+    // CODE, NAME (GBK), LASTPRICE, BIDPRICE, ASKPRICE, VOLUME (the 32-bit minimum).
+    for (const char* v : {"600000", "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0", "7.85", "7.84", "7.86"})
         EXPECT_EQ(1, reply.AddItemValue(v, 0));
     EXPECT_EQ(1, reply.AddItemLongValue(-2147483647L - 1));
-    reply.AddEOL();
-    EXPECT_EQ(1, reply.SetReturn(0, "ok", 1));
+    EXPECT_EQ(1, reply.AddEOL());
+    unsigned char receipt[sizeof kIxReceipt];
+    std::memcpy(receipt, kIxReceipt, sizeof receipt);
+    const char cookies[] = "1004=0101";
+    EXPECT_EQ(1, reply.SetAttachAndReturn(0, "ok", 1, cookies, sizeof(cookies) - 1, "A0001",
+                                          receipt, sizeof receipt));
     buf.resize(reply.GetUsedBufferLen());
     return buf;
 }
@@ -157,6 +165,15 @@ void ReadIxAnswer(Bytes wire) {
     ASSERT_EQ(1, pkg.CreateStructToNodeRead(103, wire.data(), wire.size()));
     EXPECT_EQ(0, pkg.GetReturnNo());
     EXPECT_EQ(1, pkg.GetTotalReturn());
+    char text[64];
+    ASSERT_NE(nullptr, pkg.GetCookies(text, sizeof(text)));
+    EXPECT_STREQ("1004=0101", text);
+    ASSERT_EQ(1, pkg.MoveToLine(1));
+    ASSERT_NE(nullptr, pkg.GetItemValue(1, text, sizeof(text), 0, kCurrentLine));
+    EXPECT_STREQ("\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0", text);
+    EXPECT_EQ(-2147483647L - 1, pkg.GetItemLongValue(5, kCurrentLine));
+    ASSERT_EQ(sizeof kIxReceipt, pkg.GetAttachLen());
+    EXPECT_EQ(0, std::memcmp(kIxReceipt, pkg.GetAttachPtr(), sizeof kIxReceipt));
 }
 
 // --- cache item list: (u16 field ID, u16 length, bytes) repeated
