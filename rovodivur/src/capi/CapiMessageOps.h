@@ -351,8 +351,8 @@ ROVODIVUR_NOINLINE int CapiReadTextChecked(H* h, const char* pszFunc, unsigned i
 // The same, the common read first: a bound handle, no flags, a caller buffer that holds the
 // value. Its few checks are the whole cost of the call when a caller reads value after value;
 // anything else (a flag, a bad argument, a value that is absent or fills the buffer) takes the
-// checked path, which reads again and reports. (Each way out is its own call, so that the
-// common read needs no more saved than it uses.)
+// checked path, which reads again and reports. (That path stays out of line, so that the
+// common read is a small function.)
 template <class H, class Call>
 int CapiReadText(H* h, const char* pszFunc, unsigned int uFlags, char* pszBuf, std::size_t nSize,
                  std::size_t* pnNeeded, Call call) {
